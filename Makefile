@@ -1,0 +1,53 @@
+# Spinville — one command to play, one to test.
+#   make play    set up, build and start the game in a window
+#   make test    set up, build and run the whole test suite (normal and sanitizer builds)
+#   make build   build only (build/bin/spinville, build/bin/spinville-sim, tests, benchmarks)
+
+BUILD_DIR     ?= build
+ASAN_DIR      ?= build-asan
+JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_TYPE    ?= RelWithDebInfo
+
+# Every Debian package the build, the tests and the game need.
+PACKAGES = cmake make g++ pkg-config ninja-build \
+           nlohmann-json3-dev liblmdb-dev libicu-dev libsqlite3-dev \
+           libgtest-dev libgmock-dev libbenchmark-dev \
+           libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
+           libgl1-mesa-dri xvfb xdotool xauth clang libclang-rt-14-dev
+
+.PHONY: setup build build-asan play test test-fast test-asan bench clean format
+
+setup:
+	@bash scripts/setup.sh $(PACKAGES)
+
+build:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-asan:
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPINVILLE_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+
+play: setup build
+	@$(BUILD_DIR)/bin/spinville $(ARGS)
+
+test-fast: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+
+test: setup
+	@$(MAKE) --no-print-directory test-fast
+	@$(MAKE) --no-print-directory test-asan
+
+bench: build
+	@$(BUILD_DIR)/bin/bench-store
+	@if [ -x $(BUILD_DIR)/bin/bench-frame ]; then $(BUILD_DIR)/bin/bench-frame; fi
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

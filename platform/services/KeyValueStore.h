@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spinville {
+
+// The persistent key-value store of integers, floats and texts that holds the game state.
+// A key stored with another type than the one asked for reads as missing (the implementation
+// writes one warning line to the log).
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual int32_t getInt(std::string_view key, int32_t fallback) = 0;
+    virtual float getFloat(std::string_view key, float fallback) = 0;
+    virtual std::string getString(std::string_view key, std::string_view fallback) = 0;
+
+    // Each write is its own committed transaction: once it returns, a killed process keeps it.
+    virtual void setInt(std::string_view key, int32_t value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool hasKey(std::string_view key) = 0;
+    virtual void deleteAll() = 0;
+
+    // Forces what was written to the disk (at pause and at a normal exit); a no-op in memory.
+    virtual void flush() {}
+};
+
+}  // namespace spinville

@@ -1,0 +1,23 @@
+# Runs one scenario script through spinville-sim and compares its standard output with the
+# .expected file beside it (and its exit status with "# exit: N", default 0).
+string(REGEX REPLACE "\\.sim$" ".expected" EXPECTED ${SCRIPT})
+file(STRINGS ${SCRIPT} HEADER LIMIT_COUNT 5)
+set(ARGS "")
+set(WANT_EXIT 0)
+foreach(line ${HEADER})
+  if(line MATCHES "^# args: (.*)$")
+    separate_arguments(ARGS UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# exit: ([0-9]+)$")
+    set(WANT_EXIT ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+execute_process(COMMAND ${SIM} ${ARGS} ${SCRIPT}
+  OUTPUT_VARIABLE OUT ERROR_VARIABLE ERR RESULT_VARIABLE RC)
+file(READ ${EXPECTED} WANT)
+if(NOT RC EQUAL WANT_EXIT)
+  message(FATAL_ERROR "exit status ${RC}, expected ${WANT_EXIT}\nstderr:\n${ERR}\nstdout:\n${OUT}")
+endif()
+if(NOT OUT STREQUAL WANT)
+  file(WRITE ${SCRIPT}.actual "${OUT}")
+  message(FATAL_ERROR "output differs from ${EXPECTED} (actual output written to ${SCRIPT}.actual)\nstderr:\n${ERR}")
+endif()
