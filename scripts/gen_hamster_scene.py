@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/hamster.json, the hamster room of the game's scene.
+
+The room has ten wheel slots laid out along x; every slot has a platform, three wheel objects
+(one per tier), three hamsters, a sale sign, a purchase effect and a selection marker. They are
+generated here from one table so that names, tags and positions stay in step.
+
+    scripts/gen_hamster_scene.py           rewrite the scene file
+    scripts/gen_hamster_scene.py --check   exit 1 when the committed file differs
+"""
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUTPUT = ROOT / "assets" / "scene" / "hamster.json"
+
+SLOTS = 10
+TIERS = 3
+
+# World (x, z) of each slot's marker; the slot's wheel, platform and sign stand below it.
+MARKER_XZ = [
+    (55.44721, -35.45801), (64.15, -27.4), (73.1, -35.5), (81.3, -25.7), (89.3, -35.5),
+    (97.4, -26.3), (106.4, -33.7), (114.9, -25.2), (122.7, -33.6), (132.2, -26.6),
+]
+MARKER_Y = 66.6
+MARKER_ROTATION = [-90, 0, -214.569]
+PLATFORM_Y = 60.4
+WHEEL_Y = 63.2
+HAMSTER_Y = 61.6
+SIGN_Y = 62.0
+HAMSTER_DX = [0.0, -0.8, 0.8]  # the first hamster runs in the middle
+
+TIER_COLOURS = [[0.62, 0.42, 0.25, 1], [0.72, 0.75, 0.8, 1], [0.95, 0.78, 0.25, 1]]
+HAMSTER_COLOUR = [0.93, 0.66, 0.38, 1]
+PLATFORM_COLOUR = [0.45, 0.5, 0.58, 1]
+SIGN_COLOUR = [0.85, 0.25, 0.22, 1]
+CHEESE_COLOUR = [1.0, 0.86, 0.2, 1]
+WHITE = [1, 1, 1, 1]
+
+
+def r(v):
+    return round(v, 5)
+
+
+def wheel_name(tier, slot):
+    return f"cark{tier}{slot}"
+
+
+def hamster_name(n, slot):
+    return f"hamster{n}{slot}"
+
+
+def markers():
+    return ["peynir10"] + [f"peynir{s}" for s in range(1, 10)]
+
+
+def room_objects():
+    objs = []
+    wheel_names = [wheel_name(t, s) for s in range(1, SLOTS + 1) for t in range(1, TIERS + 1)]
+    hamster_fields = {}
+    for s in range(1, SLOTS + 1):
+        for n in (2, 3):
+            hamster_fields[hamster_name(n, s)] = hamster_name(n, s)
+    for s in range(1, SLOTS + 1):
+        hamster_fields[hamster_name(1, s)] = hamster_name(1, s)
+
+    fields = {
+        "sehirscriptler": "sehirScriptler",
+        "OfflineDeneme": "offlineDeneme",
+        "hamsterSayfa": "hamsterSayfa",
+        "carkgelistir": "carkgelistir",
+        "hamsterBuy": "hamsterBuy",
+        "hamsterSatinal": "hamsterSatinal",
+        "carkGelistir": "carkGelistir",
+    }
+    fields.update({w: w for w in wheel_names})
+    fields.update({f"tabela{s}": f"tabela{s}" for s in range(1, SLOTS + 1)})
+    fields.update(hamster_fields)
+    fields.update({
+        "carkUpgradeFiyat": "carkUpgradeFiyat",
+        "carkUpgradeLevel": "carkUpgradeLevel",
+        "hamsterfiyattext": "hamsterfiyattext",
+        "coinArtisMiktari": "coinArtisMiktari",
+        "powerArtisMiktari": "powerArtisMiktari",
+        "carkanim": wheel_names,
+        "carkefekt": [f"carkefekt{s}" for s in range(1, SLOTS + 1)],
+        "ses": "ses",
+        "carkses": "carkses",
+        "hamsteral": "hamsteral",
+        "carksatinal": "platform1",
+    })
+    objs.append({"name": "hamsterRoom", "position": [0, 0, 0],
+                 "components": [{"type": "Upgradeler", "fields": fields}]})
+    objs.append({"name": "ses", "parent": "hamsterRoom", "position": [94, 64, -20], "sound": {}})
+
+    # The back wall the player taps for a boost, its effects and the coin burst's spots.
+    objs.append({
+        "name": "tapSurface", "parent": "hamsterRoom", "position": [94, 63, -44],
+        "scale": [96, 18, 0.5], "shape": {"kind": "box", "color": [0.96, 0.9, 0.78, 1]},
+        "collider": {"enabled": True},
+        "components": [{"type": "TapTapTap", "fields": {
+            "efekt": ["tapEfekt1", "tapEfekt2"],
+            "upgradeler": "hamsterRoom",
+            "OfflineDeneme": "offlineDeneme",
+            "sehirscriptler": "sehirScriptler",
+            "coin": "coinBurst",
+            "positions": [f"coinSpot{i}" for i in range(1, 5)],
+        }}],
+    })
+    objs.append({"name": "tapEfekt1", "parent": "hamsterRoom", "position": [70, 66, -38],
+                 "particles": {"duration": 0.5}})
+    objs.append({"name": "tapEfekt2", "parent": "hamsterRoom", "position": [118, 66, -38],
+                 "particles": {"duration": 0.5}})
+    objs.append({"name": "coinBurst", "parent": "hamsterRoom", "position": [94, 68, -36],
+                 "particles": {"duration": 0.8}})
+    for i, x in enumerate((66, 82, 106, 122), start=1):
+        objs.append({"name": f"coinSpot{i}", "parent": "hamsterRoom",
+                     "position": [x, 68, -36]})
+
+    wheel_tap_fields = {
+        "Upgradeler": "wheelPanel",
+        "CarkBuyButton": "CarkBuyButton",
+        "kamera": "kamera",
+        "upgradeler": "hamsterRoom",
+        "peynirler": "peynirler",
+    }
+    wheel_tap_fields.update({m: m for m in markers()})
+
+    for s in range(1, SLOTS + 1):
+        x, z = MARKER_XZ[s - 1]
+        objs.append({
+            "name": f"platform{s}", "parent": "hamsterRoom", "tag": f"Platform{s}",
+            "position": [r(x), PLATFORM_Y, r(z)], "scale": [5, 0.4, 5],
+            "shape": {"kind": "cylinder", "color": PLATFORM_COLOUR},
+            "collider": {"enabled": True},
+            "components": [{"type": "CarkSatinAl", "fields": {
+                "sehirscriptler": "sehirScriptler",
+                "CarkBuy": "CarkBuy",
+                "CarkBuyButton": "CarkBuyButton",
+                "upgradeler": "wheelPanel",
+                "Fiyattext": "Fiyattext",
+                "Hamsterlimittext": "Hamsterlimittext",
+                "kamera": "kamera",
+                "peynirler": "peynirler",
+            }}],
+        })
+        for t in range(1, TIERS + 1):
+            objs.append({
+                "name": wheel_name(t, s), "parent": "hamsterRoom", "tag": f"Cark{t}{s % 10}",
+                "active": False, "position": [r(x), WHEEL_Y, r(z)],
+                "scale": [2.4 + 0.3 * t, 2.4 + 0.3 * t, 1],
+                "shape": {"kind": "ring", "color": TIER_COLOURS[t - 1]},
+                "collider": {"enabled": True},
+                "animator": {"speed": 1, "enabled": True, "motion": "spin"},
+                "components": [{"type": "CarkaTikla", "fields": wheel_tap_fields}],
+            })
+        for n in range(1, TIERS + 1):
+            objs.append({
+                "name": hamster_name(n, s), "parent": "hamsterRoom", "active": False,
+                "position": [r(x + HAMSTER_DX[n - 1]), HAMSTER_Y, r(z + 0.2)],
+                "scale": [0.7, 0.6, 0.9],
+                "shape": {"kind": "sphere", "color": HAMSTER_COLOUR},
+                "animator": {"speed": 1, "enabled": True, "motion": "bob"},
+            })
+        objs.append({
+            "name": f"tabela{s}", "parent": "hamsterRoom", "active": s == 1,
+            "position": [r(x), SIGN_Y, r(z + 1.5)], "scale": [2.2, 1.2, 0.2],
+            "shape": {"kind": "box", "color": SIGN_COLOUR},
+        })
+        objs.append({"name": f"carkefekt{s}", "parent": "hamsterRoom",
+                     "position": [r(x), WHEEL_Y, r(z)], "particles": {"duration": 1.0}})
+
+    objs.append({"name": "peynirler", "parent": "hamsterRoom", "active": False,
+                 "position": [0, 0, 0]})
+    for s in range(1, SLOTS + 1):
+        x, z = MARKER_XZ[s - 1]
+        objs.append({
+            "name": f"peynir{s}", "parent": "peynirler", "active": False,
+            "position": [x, MARKER_Y, z], "rotation": MARKER_ROTATION,
+            "scale": [0.8, 0.8, 0.5], "shape": {"kind": "cylinder", "color": CHEESE_COLOUR},
+        })
+    return objs
+
+
+def ui_objects():
+    def label(name, parent, rect, text, size_colour=WHITE):
+        return {"name": name, "parent": parent,
+                "ui": {"kind": "label", "rect": rect, "text": text, "color": size_colour}}
+
+    def button(name, parent, rect, text, handler):
+        return {"name": name, "parent": parent,
+                "ui": {"kind": "button", "rect": rect, "text": text, "color": WHITE,
+                       "handler": handler, "interactable": False}}
+
+    def panel(name, parent, rect, active=False):
+        return {"name": name, "parent": parent, "active": active,
+                "ui": {"kind": "panel", "rect": rect}}
+
+    return [
+        label("coinArtisMiktari", "canvas", [40, 210, 480, 70], "0/s"),
+        label("powerArtisMiktari", "canvas", [560, 210, 480, 70], "0/s"),
+        panel("hamsterSayfa", "canvas", [0, 0, 1080, 1920]),
+        # The wheel panel: its upgrade section and its hamster section.
+        panel("wheelPanel", "canvas", [90, 1340, 900, 470]),
+        panel("carkgelistir", "wheelPanel", [0, 0, 900, 220]),
+        label("carkUpgradeLevel", "carkgelistir", [30, 20, 300, 80], "Lv.0"),
+        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 300, 80], "0"),
+        button("carkGelistir", "carkgelistir", [480, 40, 380, 140], "Upgrade",
+               "Upgradeler.CarkGelistir"),
+        panel("hamsterBuy", "wheelPanel", [0, 250, 900, 220]),
+        label("hamsterfiyattext", "hamsterBuy", [30, 70, 300, 80], "0"),
+        button("hamsterSatinal", "hamsterBuy", [480, 40, 380, 140], "Hamster",
+               "Upgradeler.HamsterSatinAl"),
+        # The purchase section of the wheel on offer.
+        panel("CarkBuyButton", "canvas", [240, 1440, 600, 330]),
+        label("Fiyattext", "CarkBuyButton", [40, 20, 520, 80], "0"),
+        label("Hamsterlimittext", "CarkBuyButton", [40, 100, 520, 60], ""),
+        button("CarkBuy", "CarkBuyButton", [110, 170, 380, 140], "Buy",
+               "Upgradeler.CarkSatinAlButton"),
+    ]
+
+
+def scene():
+    return {
+        "clips": [{"name": "carkses", "length": 0.6}, {"name": "hamsteral", "length": 0.5}],
+        "objects": room_objects() + ui_objects(),
+    }
+
+
+def render(doc):
+    """One object a line, so that a change to one object is a one-line diff."""
+    out = ["{"]
+    out.append('  "clips": [')
+    out.append(",\n".join("    " + json.dumps(c) for c in doc["clips"]))
+    out.append("  ],")
+    out.append('  "objects": [')
+    out.append(",\n".join("    " + json.dumps(o) for o in doc["objects"]))
+    out.append("  ]")
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    text = render(scene())
+    if argv[1:] == ["--check"]:
+        if OUTPUT.read_text() != text:
+            print(f"{OUTPUT} is not what {pathlib.Path(__file__).name} writes; run it", file=sys.stderr)
+            return 1
+        return 0
+    if argv[1:]:
+        print(__doc__, file=sys.stderr)
+        return 2
+    OUTPUT.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
