@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Writes assets/scene/city.json: the city of Spinville.
+
+The 25 parcels sit on a 5 x 5 grid in front of the camera, numbered from the front row, left to
+right. The lot in front of the grid's middle (around x 0, z -9) is left free for the hamster
+building, and the electricity pole stands to its left.
+
+    python3 scripts/gen_city_scene.py           rewrite the scene file
+    python3 scripts/gen_city_scene.py --check   exit 1 when the committed file differs
+"""
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "assets" / "scene" / "city.json"
+
+N = 25
+SPACING = 7.0
+
+# Building object names, and which building has which of the six smoke objects.
+OBJECTS = ["farm1", "farm2"] + [f"bina{n}" for n in range(3, N + 1)]
+SMOKE_OF = {3: 1, 4: 2, 6: 3, 10: 4, 13: 5, 17: 6}
+NO_ANIMATOR = {8, 9, 14, 15, 16, 20, 21}
+
+# Parcel parts per building, with their own initial materials (three slots each, enough for
+# every change the opened look makes). Main parts: ground, building site, trim. Extra parts:
+# unlit lamps and fittings.
+MAIN = ["cimen", "insaat", "cerceve"]
+LAMP = ["sonukisik", "sonukisik", "cerceve"]
+EXTRA_PARTS = {
+    5: [("parsel52", MAIN, [-2.0, 0.05, 2.0]), ("parsel53", MAIN, [2.0, 0.05, 2.0]),
+        ("parsel5i", LAMP, [2.6, 0.6, -2.6])],
+    8: [("parsel82", LAMP, [2.6, 0.6, -2.6])],
+    9: [("parsel92", LAMP, [-2.6, 0.6, -2.6]), ("parsel93", LAMP, [2.6, 0.6, -2.6])],
+    12: [("parsel122", LAMP, [-2.6, 0.6, -2.6]), ("parsel123", LAMP, [2.6, 0.6, -2.6])],
+    14: [("parsel142", LAMP, [-2.6, 0.6, -2.6]), ("parsel143", LAMP, [2.6, 0.6, -2.6])],
+    15: [("parsel152", LAMP, [2.6, 0.6, -2.6])],
+    16: [("parsel162", LAMP, [2.6, 0.6, -2.6])],
+    21: [("parsel212", LAMP, [-2.6, 0.6, -2.6]), ("parsel213", LAMP, [2.6, 0.6, -2.6])],
+}
+PARCEL_PART_ORDER = ([f"parsel{n}" for n in range(1, 22)] +
+                     ["parsel5i", "parsel52", "parsel53", "parsel82", "parsel92", "parsel93",
+                      "parsel122", "parsel123", "parsel142", "parsel143", "parsel152",
+                      "parsel162", "parsel212", "parsel213"])
+
+HINTS = [
+    "Tap the farm to see what it needs.",
+    "Open the farm with power, then upgrade it with coins.",
+    "Tap the hamster building.",
+    "Tap the first wheel slot.",
+    "Buy the first wheel.",
+    "Tap the hamster room to make the hamsters run faster.",
+    "Go back to the city.",
+]
+
+MATERIALS = [
+    ("yenimaterial", [0.93, 0.78, 0.36, 1]),
+    ("isik", [1.0, 0.95, 0.55, 1]),
+    ("isik2", [1.0, 0.85, 0.4, 1]),
+    ("plus", [0.45, 0.85, 0.5, 1]),
+    ("cimen", [0.46, 0.7, 0.38, 1]),
+    ("insaat", [0.62, 0.52, 0.42, 1]),
+    ("cerceve", [0.78, 0.78, 0.74, 1]),
+    ("sonukisik", [0.35, 0.35, 0.38, 1]),
+]
+CLIPS = [("salter", 0.7), ("upgrade", 0.9), ("build", 1.2)]
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.12, 0.12, 0.16, 1]
+
+
+def grid_position(n):
+    row, col = divmod(n - 1, 5)
+    return [(col - 2) * SPACING, 0, row * SPACING]
+
+
+def building_color(n):
+    t = (n - 1) / (N - 1)
+    return [round(0.85 - 0.35 * t, 3), round(0.55 + 0.1 * t, 3), round(0.4 + 0.45 * t, 3), 1]
+
+
+def ui(kind, rect, **extra):
+    return dict(kind=kind, rect=rect, **extra)
+
+
+def label(name, parent, rect, text, active=True, color=WHITE):
+    return dict(name=name, parent=parent, active=active,
+                ui=ui("label", rect, text=text, color=color))
+
+
+def button(name, parent, rect, text, handler, active=True, interactable=True):
+    return dict(name=name, parent=parent, active=active,
+                ui=ui("button", rect, text=text, color=WHITE, handler=handler,
+                      interactable=interactable))
+
+
+def city_objects():
+    objects = [{"name": "sehir", "position": [0, 0, 0]}]
+    objects.append({"name": "sehirScriptler", "parent": "sehir",
+                    "components": [{"type": "SehirScriptler", "fields": controller_fields()}]})
+    objects.append({"name": "ses", "parent": "sehir", "sound": {}})
+    for n in range(1, N + 1):
+        objects += parcel_objects(n)
+    objects.append({"name": "direk", "parent": "sehir", "position": [-10, 0, -8],
+                    "scale": [0.4, 5, 0.4],
+                    "shape": {"kind": "cylinder", "color": [0.55, 0.45, 0.35, 1]},
+                    "collider": {"enabled": True},
+                    "components": [{"type": "DirekTikla",
+                                    "fields": {"sehirscriptler": "sehirScriptler"}}]})
+    return objects
+
+
+def parcel_objects(n):
+    arsa = f"arsa{n}"
+    obj = OBJECTS[n - 1]
+    out = [{"name": arsa, "parent": "sehir", "position": grid_position(n)}]
+    if n <= 21:
+        out.append({"name": f"parsel{n}", "parent": arsa, "scale": [6, 0.1, 6],
+                    "shape": {"kind": "plane", "color": [0.46, 0.7, 0.38, 1]},
+                    "renderer": {"materials": MAIN}})
+    else:
+        out.append({"name": f"zemin{n}", "parent": arsa, "scale": [6, 0.1, 6],
+                    "shape": {"kind": "plane", "color": [0.46, 0.7, 0.38, 1]}})
+    for part, materials, position in EXTRA_PARTS.get(n, []):
+        lamp = materials is LAMP
+        out.append({"name": part, "parent": arsa, "position": position,
+                    "scale": [0.3, 1.2, 0.3] if lamp else [1.6, 0.1, 1.6],
+                    "shape": {"kind": "cylinder" if lamp else "plane",
+                              "color": [0.35, 0.35, 0.38, 1]},
+                    "renderer": {"materials": materials}})
+    height = round(1.0 + 0.25 * n, 2)
+    building = {"name": obj, "parent": arsa, "tag": f"Bina{n}", "active": False,
+                "position": [0, height / 2, 0], "scale": [3.6, height, 3.6],
+                "shape": {"kind": "box", "color": building_color(n)},
+                "collider": {"enabled": True}}
+    if n not in NO_ANIMATOR:
+        building["animator"] = {"speed": 1, "enabled": False, "motion": "bob"}
+    building["components"] = [{"type": "BinayaTikla",
+                               "fields": {"sehirscriptler": "sehirScriptler"}}]
+    out.append(building)
+    out.append({"name": f"{obj}konfeti", "parent": arsa, "active": False,
+                "position": [0, height + 1, 0],
+                "shape": {"kind": "sphere", "color": [0.95, 0.45, 0.7, 1]},
+                "scale": [0.5, 0.5, 0.5], "particles": {"duration": 1.5}})
+    out.append({"name": f"buy{n}", "parent": arsa, "tag": "Buy1", "active": n == 1,
+                "position": [0, 0.8, -2.2], "scale": [1.6, 1.2, 0.2],
+                "shape": {"kind": "box", "color": [0.98, 0.82, 0.2, 1]},
+                "collider": {"enabled": True},
+                "components": [{"type": "sehirSatinAlma",
+                                "fields": {"sehirscriptler": "sehirScriptler"}}]})
+    out.append({"name": f"human{n}", "parent": arsa, "active": False,
+                "position": [-2.2, 0.5, -2.2], "scale": [0.4, 1, 0.4],
+                "shape": {"kind": "cylinder", "color": [0.95, 0.75, 0.6, 1]}})
+    if n in SMOKE_OF:
+        out.append({"name": f"duman{SMOKE_OF[n]}", "parent": arsa, "active": False,
+                    "position": [1.2, height + 0.8, 1.2], "scale": [0.8, 0.8, 0.8],
+                    "shape": {"kind": "sphere", "color": [0.8, 0.8, 0.82, 0.8]},
+                    "particles": {"duration": 2.0}})
+    return out
+
+
+def ui_objects():
+    out = []
+    # City controls.
+    out.append(button("reklamButtonu", "canvas", [860, 220, 190, 130], "Rewards",
+                      "SehirScriptler.reklamlarButton"))
+    # Building panel: its background area first, so the panel draws above it.
+    out.append(button("arkaTikla", "canvas", [0, 0, 1080, 1920], "",
+                      "SehirScriptler.upgradeSayfaKapat", active=False))
+    out.append({"name": "binaUpgrade", "parent": "canvas", "active": False,
+                "ui": ui("panel", [60, 1000, 960, 860], color=DARK)})
+    for n in range(1, N + 1):
+        out.append({"name": f"img{n}", "parent": "binaUpgrade", "active": False,
+                    "ui": ui("image", [330, 30, 300, 300], color=building_color(n))})
+    out.append(button("solOk", "binaUpgrade", [40, 130, 120, 120], "<", "SehirScriptler.SolOk"))
+    out.append(button("sagOk", "binaUpgrade", [800, 130, 120, 120], ">", "SehirScriptler.SagOk"))
+    out.append(button("xButton", "binaUpgrade", [840, 10, 100, 100], "X",
+                      "SehirScriptler.upgradeSayfaKapat", active=False))
+    out.append(label("binaIsmi", "binaUpgrade", [60, 350, 840, 70], "Building-1"))
+    out.append(label("binaLevel", "binaUpgrade", [60, 430, 400, 60], "Level 0"))
+    out.append(label("binaArtis", "binaUpgrade", [480, 430, 420, 60], "Income: 0/s"))
+    out.append({"name": "elektrikler", "parent": "binaUpgrade", "active": False,
+                "ui": ui("image", [60, 510, 100, 80], color=[1.0, 0.85, 0.2, 1])})
+    out.append(label("binaFiyat", "binaUpgrade", [180, 510, 720, 80], "0"))
+    out.append(button("upgradeButton", "binaUpgrade", [60, 620, 520, 180], "Upgrade",
+                      "SehirScriptler.UpgradeBina", interactable=False))
+    out.append(button("reklamUpgradeButton", "binaUpgrade", [600, 620, 300, 180], "+10 Levels",
+                      "rewardUpgrade.ShowRewardedVideo", interactable=False))
+    # Pole panel.
+    out.append(button("direkarkaTikla", "canvas", [0, 0, 1080, 1920], "",
+                      "SehirScriptler.direkSayfaKapat", active=False))
+    out.append({"name": "direkUpgrade", "parent": "canvas", "active": False,
+                "ui": ui("panel", [140, 600, 800, 600], color=DARK)})
+    out.append(label("direkBaslik", "direkUpgrade", [60, 60, 680, 80], "Power line"))
+    out.append(label("direkBilgi", "direkUpgrade", [60, 180, 680, 300],
+                     "Hamsters in the wheels make the power that opens buildings."))
+    out.append(button("direkxButton", "direkUpgrade", [690, 10, 100, 100], "X",
+                      "SehirScriptler.direkSayfaKapat", active=False))
+    # Adverts panel.
+    out.append(button("reklamlarsArkaTikla", "canvas", [0, 0, 1080, 1920], "",
+                      "SehirScriptler.reklamlarSayfaKapat", active=False))
+    out.append({"name": "reklamlars", "parent": "canvas", "active": False,
+                "ui": ui("panel", [140, 500, 800, 800], color=DARK)})
+    out.append(label("reklamlarBaslik", "reklamlars", [60, 40, 680, 80], "Rewards"))
+    out.append(button("rewardAdButton", "reklamlars", [100, 180, 600, 160], "Bonus",
+                      "rewardAd.ShowRewardedVideo"))
+    out.append(button("reklamKatlaButton", "reklamlars", [100, 380, 600, 160], "2x Income",
+                      "rewardKatla.ShowRewardedVideo"))
+    out.append(button("reklamlarsxButton", "reklamlars", [690, 10, 100, 100], "X",
+                      "SehirScriptler.reklamlarSayfaKapat", active=False))
+    # Tutorial hints.
+    for i, text in enumerate(HINTS, start=1):
+        out.append(label(f"ogretici{i}", "canvas", [140, 320, 800, 120], text, active=False))
+    return out
+
+
+def controller_fields():
+    f = {}
+    for obj in OBJECTS:
+        f[obj] = obj
+    for obj in OBJECTS:
+        f[f"{obj}konfeti"] = f"{obj}konfeti"
+    for n in range(1, N + 1):
+        f[f"buy{n}"] = f"buy{n}"
+    for n in range(1, N + 1):
+        f[f"img{n}"] = f"img{n}"
+    f["humans"] = [f"human{n}" for n in range(1, N + 1)]
+    f["dumans"] = [f"duman{i}" for i in range(1, 7)]
+    for part in PARCEL_PART_ORDER:
+        f[part] = part
+    for m in ["yenimaterial", "isik", "isik2", "plus"]:
+        f[m] = m
+    for name in ["binaUpgrade", "arkaTikla", "xButton", "binaIsmi", "binaLevel", "binaArtis",
+                 "binaFiyat", "upgradeButton", "reklamUpgradeButton", "elektrikler",
+                 "direkUpgrade", "direkarkaTikla", "direkxButton", "reklamlars",
+                 "reklamlarsArkaTikla", "reklamlarsxButton", "reklamKatlaButton", "ses"]:
+        f[name] = name
+    for clip, _ in CLIPS:
+        f[clip] = clip
+    for i in range(1, 8):
+        f[f"ogretici{i}"] = f"ogretici{i}"
+    return f
+
+
+def scene_text():
+    scene = {
+        "materials": [{"name": n, "color": c} for n, c in MATERIALS],
+        "clips": [{"name": n, "length": l} for n, l in CLIPS],
+        "objects": city_objects() + ui_objects(),
+    }
+    lines = ["{"]
+    lines.append(' "materials": [')
+    lines.append(",\n".join("  " + json.dumps(m) for m in scene["materials"]))
+    lines.append(" ],")
+    lines.append(' "clips": [')
+    lines.append(",\n".join("  " + json.dumps(c) for c in scene["clips"]))
+    lines.append(" ],")
+    lines.append(' "objects": [')
+    lines.append(",\n".join("  " + json.dumps(o) for o in scene["objects"]))
+    lines.append(" ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    text = scene_text()
+    if "--check" in argv[1:]:
+        if OUT.read_text() != text:
+            print(f"{OUT} is not what {pathlib.Path(argv[0]).name} writes; run it again",
+                  file=sys.stderr)
+            return 1
+        return 0
+    OUT.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
