@@ -1,9 +1,10 @@
 #include "platform/core/ComponentRegistry.h"
+#include "tools/Screenshot.h"
 
 namespace spinville {
 
 void registerToolComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<Screenshot>("Screenshot").field("supersize", &Screenshot::supersize);
 }
 
 }  // namespace spinville

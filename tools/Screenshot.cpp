@@ -1,0 +1,7 @@
+#include "tools/Screenshot.h"
+
+namespace spinville {
+
+void Screenshot::update() {}
+
+}  // namespace spinville
