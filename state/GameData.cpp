@@ -1,0 +1,216 @@
+#include "state/GameData.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
+
+namespace spinville {
+
+namespace {
+
+// A family member's name, which is also its stored key: prefix, number (none for 0), suffix.
+struct FamilyName {
+    char text[16]{};
+    size_t size = 0;
+    constexpr std::string_view view() const { return {text, size}; }
+};
+
+constexpr FamilyName familyName(std::string_view prefix, int n, std::string_view suffix) {
+    FamilyName name;
+    auto append = [&name](char c) { name.text[name.size++] = c; };
+    for (char c : prefix) append(c);
+    if (n >= 10) append(static_cast<char>('0' + n / 10));
+    if (n > 0) append(static_cast<char>('0' + n % 10));
+    for (char c : suffix) append(c);
+    return name;
+}
+
+// Names of a family of Count members; member i carries the number first + i (0: no number).
+template <size_t Count>
+constexpr std::array<FamilyName, Count> familyNames(std::string_view prefix, int first,
+                                                    std::string_view suffix) {
+    std::array<FamilyName, Count> names{};
+    for (size_t i = 0; i < Count; ++i)
+        names[i] = familyName(prefix, first + static_cast<int>(i), suffix);
+    return names;
+}
+
+// Wheel slots are listed with slot 10 (no number) first, then slots 1 to 9.
+constexpr auto kPlatformNames = familyNames<GameData::kWheelSlots>("Platform", 0, "");
+constexpr auto kCarkNames = familyNames<GameData::kWheelSlots>("Cark", 0, "");
+constexpr auto kBinaNames = familyNames<GameData::kBuildings>("Bina", 1, "");
+constexpr auto kBinaGelirNames = familyNames<GameData::kBuildings>("Bina", 1, "gelir");
+constexpr auto kBinaFiyatNames = familyNames<GameData::kBuildings>("Bina", 1, "fiyat");
+
+template <typename T, size_t Count, size_t... I>
+constexpr std::array<Property<T>, Count> makeFamily(const std::array<FamilyName, Count>& names,
+                                                    const std::array<T, Count>& defaults,
+                                                    std::index_sequence<I...>) {
+    return {Property<T>(names[I].view(), defaults[I])...};
+}
+
+template <typename T, size_t Count>
+constexpr std::array<Property<T>, Count> makeFamily(const std::array<FamilyName, Count>& names,
+                                                    const std::array<T, Count>& defaults) {
+    return makeFamily(names, defaults, std::make_index_sequence<Count>{});
+}
+
+constinit std::array<Property<int32_t>, GameData::kWheelSlots> wheelTiers =
+    makeFamily(kPlatformNames, std::array<int32_t, GameData::kWheelSlots>{});
+constinit std::array<Property<int32_t>, GameData::kWheelSlots> wheelCounts =
+    makeFamily(kCarkNames, std::array<int32_t, GameData::kWheelSlots>{});
+constinit std::array<Property<int32_t>, GameData::kBuildings> buildingLevels =
+    makeFamily(kBinaNames, std::array<int32_t, GameData::kBuildings>{});
+constinit std::array<Property<float>, GameData::kBuildings> buildingIncomes =
+    makeFamily(kBinaGelirNames, kBuildingIncomeDefaults);
+constinit std::array<Property<float>, GameData::kBuildings> buildingPrices =
+    makeFamily(kBinaFiyatNames, kBuildingPriceDefaults);
+
+PropertyInfo info(std::string_view name, Property<int32_t>& p) {
+    return {name, p.key(), false, &p, nullptr};
+}
+PropertyInfo info(std::string_view name, Property<float>& p) {
+    return {name, p.key(), true, nullptr, &p};
+}
+
+template <typename T, size_t Count>
+void appendFamily(std::vector<PropertyInfo>& out, std::array<Property<T>, Count>& family) {
+    for (Property<T>& p : family) out.push_back(info(p.key(), p));
+}
+
+// Declaration order: the order of dump, and (but for Sehirgecis) the order of loading.
+std::vector<PropertyInfo> buildPropertyTable() {
+    using G = GameData;
+    std::vector<PropertyInfo> table;
+    table.reserve(126);
+    auto add = [&table](std::string_view name, auto& p) { table.push_back(info(name, p)); };
+    add("Katlandihazir", G::Katlandihazir);
+    add("Katlandimi", G::Katlandimi);
+    add("Coins", G::Coins);
+    add("First", G::First);
+    add("Coinartis", G::Coinartis);
+    add("Power", G::Power);
+    add("Powerartis", G::Powerartis);
+    add("Tapfiyat", G::Tapfiyat);
+    add("Tapkatla", G::Tapkatla);
+    add("Price1", G::Price1);
+    add("Price2", G::Price2);
+    add("Price3", G::Price3);
+    add("Upgradeartis1", G::Upgradeartis1);
+    add("Ogretici", G::Ogretici);
+    add("Upgradeartistap", G::Upgradeartistap);
+    add("Upgradelevel1", G::Upgradelevel1);
+    add("Upgradelevel2", G::Upgradelevel2);
+    add("Upgradelevel3", G::Upgradelevel3);
+    add("HamsterSayisi", G::HamsterSayisi);
+    add("Hamsterlimit", G::Hamsterlimit);
+    add("Offlinegelir", G::Offlinegelir);
+    add("Binafiyat", G::Binafiyat);
+    add("Hamsterfiyat", G::Hamsterfiyat);
+    add("Carkfiyat", G::Carkfiyat);
+    add("Carksecili", G::Carksecili);
+    add("Carksatildi", G::Carksatildi);
+    appendFamily(table, wheelTiers);
+    add("Sehirgecis", G::Sehirgecis);
+    appendFamily(table, wheelCounts);
+    add("Parsel", G::Parsel);
+    add("Profit", G::Profit);
+    add("Parselsecili", G::Parselsecili);
+    appendFamily(table, buildingLevels);
+    appendFamily(table, buildingIncomes);
+    appendFamily(table, buildingPrices);
+    add("Acmafiyati", G::Acmafiyati);
+    return table;
+}
+
+const std::vector<PropertyInfo>& propertyTable() {
+    static const std::vector<PropertyInfo> table = buildPropertyTable();
+    return table;
+}
+
+// The order of reads at load: declaration order, except that Sehirgecis comes after the hamster
+// counts instead of between the wheel tiers and the hamster counts.
+std::vector<PropertyInfo> buildLoadOrder() {
+    std::vector<PropertyInfo> order = propertyTable();
+    auto isNamed = [](std::string_view name) {
+        return [name](const PropertyInfo& p) { return p.name == name; };
+    };
+    auto sehirgecis = std::find_if(order.begin(), order.end(), isNamed("Sehirgecis"));
+    auto lastCark = std::find_if(order.begin(), order.end(), isNamed("Cark9"));
+    std::rotate(sehirgecis, sehirgecis + 1, lastCark + 1);
+    return order;
+}
+
+const std::vector<PropertyInfo>& loadOrder() {
+    static const std::vector<PropertyInfo> order = buildLoadOrder();
+    return order;
+}
+
+}  // namespace
+
+namespace gamedata_detail {
+
+void load() {
+    // Set first: an access from inside the loading must not load again.
+    loaded = true;
+    for (const PropertyInfo& p : loadOrder()) {
+        if (p.isFloat) {
+            Property<float>& f = *p.floatProperty;
+            f.value_ = store ? store->getFloat(f.key_, f.default_) : f.default_;
+        } else {
+            Property<int32_t>& i = *p.intProperty;
+            i.value_ = store ? store->getInt(i.key_, i.default_) : i.default_;
+        }
+    }
+}
+
+void write(std::string_view key, int32_t value) {
+    if (store) store->setInt(key, value);
+}
+
+void write(std::string_view key, float value) {
+    if (store) store->setFloat(key, value);
+}
+
+}  // namespace gamedata_detail
+
+Property<int32_t>& GameData::buildingLevel(int n) {
+    return buildingLevels.at(n - 1);
+}
+Property<float>& GameData::buildingIncome(int n) {
+    return buildingIncomes.at(n - 1);
+}
+Property<float>& GameData::buildingPrice(int n) {
+    return buildingPrices.at(n - 1);
+}
+Property<int32_t>& GameData::wheelTier(int slot) {
+    if (slot < 1 || slot > GameData::kWheelSlots)
+        throw std::out_of_range("wheel slot out of range");
+    return wheelTiers[slot % GameData::kWheelSlots];
+}
+Property<int32_t>& GameData::wheelHamsters(int slot) {
+    if (slot < 1 || slot > GameData::kWheelSlots)
+        throw std::out_of_range("wheel slot out of range");
+    return wheelCounts[slot % GameData::kWheelSlots];
+}
+
+void GameData::resetStoredSettings(Log& log) {
+    if (gamedata_detail::store) gamedata_detail::store->deleteAll();
+    log.plain("All stored settings deleted.");
+}
+
+std::span<const PropertyInfo> GameData::properties() {
+    return propertyTable();
+}
+
+const PropertyInfo* GameData::findProperty(std::string_view name) {
+    for (const PropertyInfo& p : propertyTable())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+}  // namespace spinville
