@@ -1,18 +1,73 @@
 #include "hamster/CarkSatinAl.h"
 
+#include "city/SehirScriptler.h"
+#include "display/AmountFormat.h"
+#include "hamster/WheelSlots.h"
+#include "platform/core/Engine.h"
+#include "state/GameData.h"
+
 namespace spinville {
 
-void CarkSatinAl::onTap() {}
-void CarkSatinAl::update() {}
-void CarkSatinAl::boolkapat() {
-    hareketetcekmi = false;
-}
-bool CarkSatinAl::IsPointerOverUIObject() const {
-    return false;
-}
-std::string CarkSatinAl::FormatNumberCarkFiyat() const {
-    return {};
-}
-void CarkSatinAl::offerPurchase(float) {}
+namespace {
 
-}  // namespace spinville
+constexpr float kGlideRate = 6.8f;
+constexpr float kGlideSeconds = 0.55f;
+
+} // namespace
+
+bool CarkSatinAl::IsPointerOverUIObject() const {
+  return engine().pointerOverUi().raycastHitsUi();
+}
+
+void CarkSatinAl::onTap() {
+  if (IsPointerOverUIObject())
+    return;
+  if (GameData::Sehirgecis != 1)
+    return;
+  peynirler->setActive(false);
+  const std::string &tag = gameObject().tag();
+  if (tag == platformTag(1) && GameData::Carksatildi == 0) {
+    if (GameData::Ogretici == 3) {
+      sehirscriptler->hint(4)->setActive(false);
+      sehirscriptler->hint(5)->setActive(true);
+      GameData::Ogretici = 4;
+    }
+    offerPurchase(wheelSlot(1).wheelPrice);
+  }
+  for (int slot = 2; slot <= kWheelSlotCount; ++slot)
+    if (tag == platformTag(slot) && GameData::Carksatildi == slot - 1)
+      offerPurchase(wheelSlot(slot).wheelPrice);
+}
+
+void CarkSatinAl::offerPurchase(float price) {
+  hareketetcekmi = true;
+  CarkBuyButton->setActive(true);
+  upgradeler->setActive(false);
+  GameData::Carkfiyat = price;
+  Fiyattext->text = FormatNumberCarkFiyat();
+  const float coins = GameData::Coins;
+  const float wheelPrice = GameData::Carkfiyat;
+  if (coins >= wheelPrice)
+    CarkBuy->interactable = true;
+  if (coins < wheelPrice)
+    CarkBuy->interactable = false;
+}
+
+void CarkSatinAl::update() {
+  if (!hareketetcekmi)
+    return;
+  Transform &camera = kamera->transform();
+  Vec3 p = camera.localPosition();
+  p.x = lerpClamped(p.x, gameObject().transform().localPosition().x,
+                    engine().deltaTime() * kGlideRate);
+  camera.setLocalPosition(p);
+  invoke("boolkapat", kGlideSeconds);
+}
+
+void CarkSatinAl::boolkapat() { hareketetcekmi = false; }
+
+std::string CarkSatinAl::FormatNumberCarkFiyat() const {
+  return formatAmount(GameData::Carkfiyat, 0.0f, Ladder::Full, false);
+}
+
+} // namespace spinville
