@@ -13,61 +13,58 @@ namespace {
 constexpr float kGlideRate = 6.8f;
 constexpr float kGlideSeconds = 0.55f;
 
-} // namespace
+}  // namespace
 
 bool CarkSatinAl::IsPointerOverUIObject() const {
-  return engine().pointerOverUi().raycastHitsUi();
+    return engine().pointerOverUi().raycastHitsUi();
 }
 
 void CarkSatinAl::onTap() {
-  if (IsPointerOverUIObject())
-    return;
-  if (GameData::Sehirgecis != 1)
-    return;
-  peynirler->setActive(false);
-  const std::string &tag = gameObject().tag();
-  if (tag == platformTag(1) && GameData::Carksatildi == 0) {
-    if (GameData::Ogretici == 3) {
-      sehirscriptler->hint(4)->setActive(false);
-      sehirscriptler->hint(5)->setActive(true);
-      GameData::Ogretici = 4;
+    if (IsPointerOverUIObject()) return;
+    if (GameData::Sehirgecis != 1) return;
+    peynirler->setActive(false);
+    const std::string& tag = gameObject().tag();
+    if (tag == platformTag(1) && GameData::Carksatildi == 0) {
+        if (GameData::Ogretici == 3) {
+            sehirscriptler->hint(4)->setActive(false);
+            sehirscriptler->hint(5)->setActive(true);
+            GameData::Ogretici = 4;
+        }
+        offerPurchase(wheelSlot(1).wheelPrice);
     }
-    offerPurchase(wheelSlot(1).wheelPrice);
-  }
-  for (int slot = 2; slot <= kWheelSlotCount; ++slot)
-    if (tag == platformTag(slot) && GameData::Carksatildi == slot - 1)
-      offerPurchase(wheelSlot(slot).wheelPrice);
+    for (int slot = 2; slot <= kWheelSlotCount; ++slot)
+        if (tag == platformTag(slot) && GameData::Carksatildi == slot - 1)
+            offerPurchase(wheelSlot(slot).wheelPrice);
 }
 
 void CarkSatinAl::offerPurchase(float price) {
-  hareketetcekmi = true;
-  CarkBuyButton->setActive(true);
-  upgradeler->setActive(false);
-  GameData::Carkfiyat = price;
-  Fiyattext->text = FormatNumberCarkFiyat();
-  const float coins = GameData::Coins;
-  const float wheelPrice = GameData::Carkfiyat;
-  if (coins >= wheelPrice)
-    CarkBuy->interactable = true;
-  if (coins < wheelPrice)
-    CarkBuy->interactable = false;
+    hareketetcekmi = true;
+    CarkBuyButton->setActive(true);
+    upgradeler->setActive(false);
+    GameData::Carkfiyat = price;
+    Fiyattext->text = FormatNumberCarkFiyat();
+    const float coins = GameData::Coins;
+    const float wheelPrice = GameData::Carkfiyat;
+    if (coins >= wheelPrice) CarkBuy->interactable = true;
+    if (coins < wheelPrice) CarkBuy->interactable = false;
 }
 
 void CarkSatinAl::update() {
-  if (!hareketetcekmi)
-    return;
-  Transform &camera = kamera->transform();
-  Vec3 p = camera.localPosition();
-  p.x = lerpClamped(p.x, gameObject().transform().localPosition().x,
-                    engine().deltaTime() * kGlideRate);
-  camera.setLocalPosition(p);
-  invoke("boolkapat", kGlideSeconds);
+    if (!hareketetcekmi) return;
+    Transform& camera = kamera->transform();
+    Vec3 p = camera.localPosition();
+    p.x = lerpClamped(p.x, gameObject().transform().localPosition().x,
+                      engine().deltaTime() * kGlideRate);
+    camera.setLocalPosition(p);
+    invoke("boolkapat", kGlideSeconds);
 }
 
-void CarkSatinAl::boolkapat() { hareketetcekmi = false; }
+void CarkSatinAl::boolkapat() {
+    hareketetcekmi = false;
+}
 
 std::string CarkSatinAl::FormatNumberCarkFiyat() const {
-  return formatAmount(GameData::Carkfiyat, 0.0f, Ladder::Full, false);
+    return formatAmount(GameData::Carkfiyat, 0.0f, Ladder::Full, false);
 }
 
-} // namespace spinville
+}  // namespace spinville

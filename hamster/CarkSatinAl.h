@@ -12,27 +12,27 @@ namespace spinville {
 class SehirScriptler;
 
 class CarkSatinAl : public Component {
-public:
-  void onTap() override;
-  void update() override;
+  public:
+    void onTap() override;
+    void update() override;
 
-  void boolkapat();
-  bool IsPointerOverUIObject() const;
-  std::string FormatNumberCarkFiyat() const;
+    void boolkapat();
+    bool IsPointerOverUIObject() const;
+    std::string FormatNumberCarkFiyat() const;
 
-  // ---- scene fields, in declaration order ----
-  SehirScriptler *sehirscriptler = nullptr;
-  Button *CarkBuy = nullptr;
-  GameObject *CarkBuyButton = nullptr;
-  GameObject *upgradeler = nullptr; // the wheel panel
-  TextLabel *Fiyattext = nullptr;
-  TextLabel *Hamsterlimittext = nullptr;
-  GameObject *kamera = nullptr;
-  GameObject *peynirler = nullptr;
+    // ---- scene fields, in declaration order ----
+    SehirScriptler* sehirscriptler = nullptr;
+    Button* CarkBuy = nullptr;
+    GameObject* CarkBuyButton = nullptr;
+    GameObject* upgradeler = nullptr;  // the wheel panel
+    TextLabel* Fiyattext = nullptr;
+    TextLabel* Hamsterlimittext = nullptr;
+    GameObject* kamera = nullptr;
+    GameObject* peynirler = nullptr;
 
-private:
-  void offerPurchase(float price);
-  bool hareketetcekmi = false;
+  private:
+    void offerPurchase(float price);
+    bool hareketetcekmi = false;
 };
 
-} // namespace spinville
+}  // namespace spinville

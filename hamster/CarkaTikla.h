@@ -12,25 +12,25 @@ namespace spinville {
 class Upgradeler;
 
 class CarkaTikla : public Component {
-public:
-  void onTap() override;
-  void update() override;
+  public:
+    void onTap() override;
+    void update() override;
 
-  void boolkapat();
-  bool IsPointerOverUIObject() const;
+    void boolkapat();
+    bool IsPointerOverUIObject() const;
 
-  // ---- scene fields, in declaration order ----
-  GameObject *Upgradeler = nullptr; // the wheel panel
-  GameObject *CarkBuyButton = nullptr;
-  GameObject *kamera = nullptr;
-  spinville::Upgradeler *upgradeler = nullptr;
-  GameObject *peynirler = nullptr;
-  // peynir[slot - 1]: the selection markers peynir1 ... peynir10.
-  std::array<GameObject *, 10> peynir{};
+    // ---- scene fields, in declaration order ----
+    GameObject* Upgradeler = nullptr;  // the wheel panel
+    GameObject* CarkBuyButton = nullptr;
+    GameObject* kamera = nullptr;
+    spinville::Upgradeler* upgradeler = nullptr;
+    GameObject* peynirler = nullptr;
+    // peynir[slot - 1]: the selection markers peynir1 ... peynir10.
+    std::array<GameObject*, 10> peynir{};
 
-private:
-  void select(int slot, int tier);
-  bool hareketetcekmi = false;
+  private:
+    void select(int slot, int tier);
+    bool hareketetcekmi = false;
 };
 
-} // namespace spinville
+}  // namespace spinville

@@ -11,8 +11,7 @@ namespace spinville {
 // and with two turns it off; a tier-3 wheel turns it on while it holds at most
 // two and off with three. nullopt when no rule speaks (codes of tier-1 wheels,
 // or a count no rule names): the button then keeps the state it had.
-std::optional<bool>
-hamsterButtonState(int32_t selectionCode,
-                   const std::array<int32_t, 10> &hamsterCounts);
+std::optional<bool> hamsterButtonState(int32_t selectionCode,
+                                       const std::array<int32_t, 10>& hamsterCounts);
 
-} // namespace spinville
+}  // namespace spinville

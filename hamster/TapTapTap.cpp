@@ -16,37 +16,32 @@ constexpr float kTappedWheelSpeed = 2.0f;
 constexpr Color kBoostedColour{0, 1, 0, 1};
 constexpr Color kPlainColour{1, 1, 1, 1};
 
-} // namespace
+}  // namespace
 
 void TapTapTap::onTap() {
-  if (engine().pointerOverUi().pointerOverUiElement())
-    return;
-  if (GameData::Sehirgecis != 1)
-    return;
-  if (GameData::Ogretici == 5) {
-    invoke("ogretici", kTutorialHintDelay);
-    GameData::Ogretici = 6;
-  }
-  upgradeler->taptaptime = 0;
-  upgradeler->timeElapsed = 0;
-  upgradeler->timeElapsed1 = 0;
-  for (ParticleEffect *effect : efekt)
-    if (!effect->isPlaying())
-      effect->play();
-  if (!coin->isPlaying()) {
-    const int spot =
-        engine().randomRange(0, static_cast<int>(positions.size()));
-    coin->owner->transform().setPosition(positions[spot]->position());
-    coin->play();
-  }
-  OfflineDeneme->goldText->text = upgradeler->FormatNumber();
-  for (Animator *animator : upgradeler->carkanim)
-    animator->speed = kTappedWheelSpeed;
-  if (!tikladiMi) {
-    tikladiMi = true;
-    coinKatla();
-    invoke("coinAzalt", kBoostSeconds);
-  }
+    if (engine().pointerOverUi().pointerOverUiElement()) return;
+    if (GameData::Sehirgecis != 1) return;
+    if (GameData::Ogretici == 5) {
+        invoke("ogretici", kTutorialHintDelay);
+        GameData::Ogretici = 6;
+    }
+    upgradeler->taptaptime = 0;
+    upgradeler->timeElapsed = 0;
+    upgradeler->timeElapsed1 = 0;
+    for (ParticleEffect* effect : efekt)
+        if (!effect->isPlaying()) effect->play();
+    if (!coin->isPlaying()) {
+        const int spot = engine().randomRange(0, static_cast<int>(positions.size()));
+        coin->owner->transform().setPosition(positions[spot]->position());
+        coin->play();
+    }
+    OfflineDeneme->goldText->text = upgradeler->FormatNumber();
+    for (Animator* animator : upgradeler->carkanim) animator->speed = kTappedWheelSpeed;
+    if (!tikladiMi) {
+        tikladiMi = true;
+        coinKatla();
+        invoke("coinAzalt", kBoostSeconds);
+    }
 }
 
 // The running boost is remembered in the store next to the rates it multiplied,
@@ -55,37 +50,35 @@ void TapTapTap::onTap() {
 // cleared before them at the end: if the process is killed between two of these
 // writes, the rates keep a factor rather than lose one.
 void TapTapTap::coinKatla() {
-  if (!tikladiMi)
-    return;
-  const float factor = GameData::Tapkatla;
-  GameData::Coinartis = factor * GameData::Coinartis;
-  GameData::Powerartis = factor * GameData::Powerartis;
-  engine().store().setFloat(kBoostKey, factor);
-  upgradeler->coinArtisMiktari->color = kBoostedColour;
-  upgradeler->powerArtisMiktari->color = kBoostedColour;
+    if (!tikladiMi) return;
+    const float factor = GameData::Tapkatla;
+    GameData::Coinartis = factor * GameData::Coinartis;
+    GameData::Powerartis = factor * GameData::Powerartis;
+    engine().store().setFloat(kBoostKey, factor);
+    upgradeler->coinArtisMiktari->color = kBoostedColour;
+    upgradeler->powerArtisMiktari->color = kBoostedColour;
 }
 
 void TapTapTap::coinAzalt() {
-  engine().store().setFloat(kBoostKey, 0.0f);
-  GameData::Coinartis = GameData::Coinartis / GameData::Tapkatla;
-  GameData::Powerartis = GameData::Powerartis / GameData::Tapkatla;
-  tikladiMi = false;
-  upgradeler->coinArtisMiktari->color = kPlainColour;
-  upgradeler->powerArtisMiktari->color = kPlainColour;
+    engine().store().setFloat(kBoostKey, 0.0f);
+    GameData::Coinartis = GameData::Coinartis / GameData::Tapkatla;
+    GameData::Powerartis = GameData::Powerartis / GameData::Tapkatla;
+    tikladiMi = false;
+    upgradeler->coinArtisMiktari->color = kPlainColour;
+    upgradeler->powerArtisMiktari->color = kPlainColour;
 }
 
-void TapTapTap::undoUnfinishedBoost(KeyValueStore &store) {
-  const float factor = store.getFloat(kBoostKey, 0.0f);
-  if (factor == 0.0f)
-    return;
-  store.setFloat(kBoostKey, 0.0f);
-  GameData::Coinartis = GameData::Coinartis / factor;
-  GameData::Powerartis = GameData::Powerartis / factor;
+void TapTapTap::undoUnfinishedBoost(KeyValueStore& store) {
+    const float factor = store.getFloat(kBoostKey, 0.0f);
+    if (factor == 0.0f) return;
+    store.setFloat(kBoostKey, 0.0f);
+    GameData::Coinartis = GameData::Coinartis / factor;
+    GameData::Powerartis = GameData::Powerartis / factor;
 }
 
 void TapTapTap::ogretici() {
-  sehirscriptler->hint(6)->setActive(false);
-  sehirscriptler->hint(7)->setActive(true);
+    sehirscriptler->hint(6)->setActive(false);
+    sehirscriptler->hint(7)->setActive(true);
 }
 
-} // namespace spinville
+}  // namespace spinville

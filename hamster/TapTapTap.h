@@ -16,32 +16,32 @@ class SehirScriptler;
 class KeyValueStore;
 
 class TapTapTap : public Component {
-public:
-  void onTap() override;
+  public:
+    void onTap() override;
 
-  void coinKatla();
-  void coinAzalt();
-  void ogretici();
+    void coinKatla();
+    void coinAzalt();
+    void ogretici();
 
-  // A boost whose end never ran (the process ended within its second) left its
-  // factor in the stored rates; this takes it out again. Runs once per launch,
-  // before the offline credit.
-  static void undoUnfinishedBoost(KeyValueStore &store);
+    // A boost whose end never ran (the process ended within its second) left its
+    // factor in the stored rates; this takes it out again. Runs once per launch,
+    // before the offline credit.
+    static void undoUnfinishedBoost(KeyValueStore& store);
 
-  // The store key that remembers a running boost: the factor the rates were
-  // multiplied by, 0 when no boost runs.
-  static constexpr const char *kBoostKey = "TapBoost";
+    // The store key that remembers a running boost: the factor the rates were
+    // multiplied by, 0 when no boost runs.
+    static constexpr const char* kBoostKey = "TapBoost";
 
-  // ---- scene fields, in declaration order ----
-  std::vector<ParticleEffect *> efekt;
-  spinville::Upgradeler *upgradeler = nullptr;
-  spinville::OfflineDeneme *OfflineDeneme = nullptr;
-  SehirScriptler *sehirscriptler = nullptr;
-  ParticleEffect *coin = nullptr;
-  std::vector<Transform *> positions;
+    // ---- scene fields, in declaration order ----
+    std::vector<ParticleEffect*> efekt;
+    spinville::Upgradeler* upgradeler = nullptr;
+    spinville::OfflineDeneme* OfflineDeneme = nullptr;
+    SehirScriptler* sehirscriptler = nullptr;
+    ParticleEffect* coin = nullptr;
+    std::vector<Transform*> positions;
 
-private:
-  bool tikladiMi = false;
+  private:
+    bool tikladiMi = false;
 };
 
-} // namespace spinville
+}  // namespace spinville

@@ -14,13 +14,12 @@ inline constexpr int kWheelSlotCount = 10;
 inline constexpr int kMaxWheelTier = 3;
 
 struct WheelSlot {
-  float wheelPrice;        // price of the slot's wheel (coins)
-  float upgradePriceTier1; // upgrade tier 1 -> 2
-  float upgradePriceTier2; // upgrade tier 2 -> 3
-  float
-      hamsterPrice; // a tier-2 wheel's second hamster, a tier-3 wheel's second
-  float thirdHamsterPrice; // a tier-3 wheel's third hamster
-  Vec3 markerPosition;     // world position of the slot's selection marker
+    float wheelPrice;         // price of the slot's wheel (coins)
+    float upgradePriceTier1;  // upgrade tier 1 -> 2
+    float upgradePriceTier2;  // upgrade tier 2 -> 3
+    float hamsterPrice;       // a tier-2 wheel's second hamster, a tier-3 wheel's second
+    float thirdHamsterPrice;  // a tier-3 wheel's third hamster
+    Vec3 markerPosition;      // world position of the slot's selection marker
 };
 
 // Index slot - 1.
@@ -37,7 +36,9 @@ inline constexpr std::array<WheelSlot, kWheelSlotCount> kWheelSlots{{
     {0.4f, 150000.0f, 225000.0f, 225000.0f, 450000.0f, {132.2f, 66.6f, -26.6f}},
 }};
 
-inline const WheelSlot &wheelSlot(int slot) { return kWheelSlots[slot - 1]; }
+inline const WheelSlot& wheelSlot(int slot) {
+    return kWheelSlots[slot - 1];
+}
 
 // World rotation of every selection marker (Euler degrees).
 inline constexpr Vec3 kMarkerRotation{-90.0f, 0.0f, -214.569f};
@@ -49,18 +50,18 @@ inline constexpr float kHamsterPowerStep = 1e-8f;
 // Selection code of a wheel: 10 x tier + (slot mod 10); slot 10 has the codes
 // 10, 20, 30.
 inline constexpr int32_t selectionCode(int slot, int tier) {
-  return 10 * tier + slot % 10;
+    return 10 * tier + slot % 10;
 }
 
 // Tag of a wheel object: "Cark", the tier digit, the last digit of the slot
 // ("Cark21", "Cark30").
 inline std::string wheelTag(int slot, int tier) {
-  return "Cark" + std::to_string(tier) + std::to_string(slot % 10);
+    return "Cark" + std::to_string(tier) + std::to_string(slot % 10);
 }
 
 // Tag of a slot's platform: "Platform1" ... "Platform10".
 inline std::string platformTag(int slot) {
-  return "Platform" + std::to_string(slot);
+    return "Platform" + std::to_string(slot);
 }
 
-} // namespace spinville
+}  // namespace spinville
