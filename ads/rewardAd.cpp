@@ -1,12 +1,51 @@
 #include "ads/rewardAd.h"
 
+#include "ads/rewardKatla.h"
+#include "ads/rewardUpgrade.h"
+#include "platform/core/Engine.h"
+#include "state/GameData.h"
+
 namespace spinville {
 
-void rewardAd::start() {}
-void rewardAd::onDestroy() {}
-void rewardAd::ShowRewardedVideo() {}
-void rewardAd::AddListenerAd() {}
-void rewardAd::RemoveListenerAd() {}
-void rewardAd::onAdFinish(std::string_view, AdResult) {}
+void rewardAd::start() {
+    AddListenerAd();
+    engine().ads().initialize(gameId, testMode);
+}
+
+void rewardAd::onDestroy() {
+    RemoveListenerAd();
+}
+
+void rewardAd::ShowRewardedVideo() {
+    AdService& ads = engine().ads();
+    if (!ads.isReady(mySurfacingId)) {
+        engine().log().plain(kRewardedNotReady);
+        return;
+    }
+    // Only the advert that is shown may hear its end.
+    rewardKatla->RemoveListenerKatla();
+    rewardUpgrade->RemoveListenerUpgrade();
+    AddListenerAd();
+    ads.show(mySurfacingId);
+}
+
+void rewardAd::AddListenerAd() {
+    engine().ads().addListener(this);
+}
+void rewardAd::RemoveListenerAd() {
+    engine().ads().removeListener(this);
+}
+
+void rewardAd::onAdFinish(std::string_view /*placement*/, AdResult result) {
+    if (result == AdResult::Failed) {
+        engine().log().warning(kAdFailed);
+        return;
+    }
+    if (result != AdResult::Finished) return;
+    GameData::Coins = GameData::Coins + GameData::Coinartis * kBonusSeconds;
+    GameData::Power = GameData::Power + GameData::Powerartis * kBonusSeconds;
+    rewardKatla->AddListenerKatla();
+    rewardUpgrade->AddListenerUpgrade();
+}
 
 }  // namespace spinville

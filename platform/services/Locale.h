@@ -9,7 +9,7 @@ namespace spinville {
 
 // The device locale's date texts and decimal mark.
 class Locale {
-public:
+  public:
     virtual ~Locale() = default;
 
     // The local time as the locale's general date-and-time text: short date, a blank, the time
@@ -22,6 +22,11 @@ public:
 
     // The decimal mark of the locale ("." in en-US, "," in de-DE).
     virtual std::string decimalMark() = 0;
+
+    // Parses a date text the game wrote, also when the device's locale has changed since:
+    // this locale's rules first, then those of every other locale the game knows. Nullopt
+    // when none of them reads the whole text.
+    std::optional<LocalTime> parseDateTimeAnyKnownLocale(std::string_view text);
 };
 
 }  // namespace spinville
