@@ -1,0 +1,17 @@
+#include "views/SehirKameraUst.h"
+
+#include "views/DragPan.h"
+
+namespace spinville {
+
+namespace {
+// The edge bands of this pan test the pointer's x against the screen height.
+constexpr DragRule kCitySidewaysPan{0, Axis::X, true, Axis::X, Axis::X};
+}  // namespace
+
+void SehirKameraUst::update() {
+    dragPanFrame(*this, kCitySidewaysPan,
+                 {dragSpeed, dragOrigin, cameraDragging, outerDown, outerUp});
+}
+
+}  // namespace spinville
