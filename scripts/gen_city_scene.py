@@ -99,7 +99,7 @@ def city_objects():
     objects = [{"name": "sehir", "position": [0, 0, 0]}]
     objects.append({"name": "sehirScriptler", "parent": "sehir",
                     "components": [{"type": "SehirScriptler", "fields": controller_fields()}]})
-    objects.append({"name": "ses", "parent": "sehir", "sound": {}})
+    objects.append({"name": "sehirSes", "parent": "sehir", "sound": {}})
     for n in range(1, N + 1):
         objects += parcel_objects(n)
     objects.append({"name": "direk", "parent": "sehir", "position": [-10, 0, -8],
@@ -234,8 +234,9 @@ def controller_fields():
     for name in ["binaUpgrade", "arkaTikla", "xButton", "binaIsmi", "binaLevel", "binaArtis",
                  "binaFiyat", "upgradeButton", "reklamUpgradeButton", "elektrikler",
                  "direkUpgrade", "direkarkaTikla", "direkxButton", "reklamlars",
-                 "reklamlarsArkaTikla", "reklamlarsxButton", "reklamKatlaButton", "ses"]:
+                 "reklamlarsArkaTikla", "reklamlarsxButton", "reklamKatlaButton"]:
         f[name] = name
+    f["ses"] = "sehirSes"  # the city's sound source ("ses" is the hamster room's)
     for clip, _ in CLIPS:
         f[clip] = clip
     for i in range(1, 8):
