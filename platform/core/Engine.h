@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ public:
 
     // ---- for game logic ---------------------------------------------------------------
     float deltaTime() const { return deltaTime_; }  // seconds of the current frame
-    double time() const { return time_; }           // game seconds since launch
+    double time() const { return static_cast<double>(timeMicros_) / 1e6; }  // game seconds
+    int64_t timeMicros() const { return timeMicros_; }  // game time, exact
 
     // Uniform integer in [minInclusive, maxExclusive).
     int randomRange(int minInclusive, int maxExclusive);
@@ -83,6 +85,7 @@ public:
     void destroy();
 
     GameObject* find(std::string_view name) const;
+    bool hasScene() const { return scene_ != nullptr; }
     Scene& scene() const { return *scene_; }
     const ComponentRegistry& registry() const { return registry_; }
 
@@ -92,16 +95,27 @@ public:
     // ---- deferred calls (through Component::invoke & co.) ----------------------------
     void schedule(Component& component, std::string_view method, double delay, double period);
     void cancel(Component& component, std::string_view method);
+    // Pending deferred calls (for tests and tools).
+    size_t pendingCalls() const { return deferred_.size(); }
+
+    // ---- for the scene loader -------------------------------------------------------------
+    // Creates a component of `type` on `object`, wired to this engine.
+    Component& addComponent(GameObject& object, const ComponentType& type);
+    // Points the object's sound source and particle effect at this engine.
+    void adoptParts(GameObject& object);
 
 private:
+    // Game time is counted in whole microseconds so that frames and delays given in decimal
+    // seconds add up exactly: ten frames of 0.02 s reach a call due after 0.2 s.
     struct Deferred {
         Component* component;
         std::string method;
-        double due;
-        double period;  // 0 for a once call
-        uint64_t order;
+        int64_t due;
+        int64_t period;  // 0 for a once call
+        uint64_t order;  // scheduling order; ties of due time run in it
     };
     void runDueCalls();
+    void warnOnce(const std::string& text);
 
     const ComponentRegistry& registry_;
     Services services_;
@@ -109,8 +123,9 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<Deferred> deferred_;
     uint64_t nextOrder_ = 0;
+    std::set<std::string, std::less<>> warned_;
     float deltaTime_ = 0;
-    double time_ = 0;
+    int64_t timeMicros_ = 0;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
 };

@@ -8,6 +8,7 @@
 
 namespace spinville {
 
+class Component;
 class Engine;
 class GameObject;
 
@@ -31,6 +32,7 @@ struct Button {
     bool interactable = true;
     std::string handler;   // "Type.Method" as the scene binds it
     GameObject* owner = nullptr;
+    Component* target = nullptr;  // the component whose handler runs, bound at load
 };
 
 class SoundSource {

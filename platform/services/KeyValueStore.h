@@ -1,9 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace spinville {
+
+// A stored value with its type, as tools show the store (the headless runner's `store`).
+struct StoredValue {
+    enum class Type { Int, Float, Text };
+    Type type = Type::Int;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string text;
+};
 
 // The persistent key-value store of integers, floats and texts that holds the game state.
 // A key stored with another type than the one asked for reads as missing (the implementation
@@ -23,6 +33,16 @@ public:
 
     virtual bool hasKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+
+    // The value stored under `key` with its type, nullopt when absent. Every store overrides
+    // it; the fallback only knows whether the key is there and reads it as a text.
+    virtual std::optional<StoredValue> read(std::string_view key) {
+        if (!hasKey(key)) return std::nullopt;
+        StoredValue v;
+        v.type = StoredValue::Type::Text;
+        v.text = getString(key, "");
+        return v;
+    }
 
     // Forces what was written to the disk (at pause and at a normal exit); a no-op in memory.
     virtual void flush() {}

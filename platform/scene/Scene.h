@@ -1,0 +1,65 @@
+#pragma once
+// A loaded scene: its objects in scene order, with what only drawing needs kept beside them.
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Parts.h"
+
+namespace spinville {
+
+// How an object is drawn; no game rule reads it.
+struct Shape {
+    std::string kind;  // box, cylinder, ring, sphere, plane, camera; empty: nothing drawn
+    Color color;
+};
+
+// An on-screen UI element. The rect is [x, y, width, height] in the 1080 x 1920 reference
+// canvas, origin top left, relative to the nearest ancestor that is a UI element.
+struct UiElement {
+    enum class Kind { Panel, Label, Button, Image };
+    Kind kind = Kind::Panel;
+    std::array<float, 4> rect{};
+    Color color;  // a panel's or image's fill; labels and buttons keep theirs in the TextLabel
+};
+
+struct SceneObject {
+    std::unique_ptr<GameObject> object;
+    std::string file;  // the scene file that declares it
+    Shape shape;
+    std::string motion;  // the animator's motion when drawn (bob, spin, ...)
+    std::optional<UiElement> ui;
+};
+
+class Scene {
+  public:
+    // All objects in scene order.
+    const std::vector<SceneObject>& objects() const { return objects_; }
+    // Every component in scene order (objects in order, each object's components in order).
+    const std::vector<Component*>& components() const { return components_; }
+
+    GameObject* find(std::string_view name) const;
+    const SceneObject* entry(const GameObject& object) const;
+    const Material* findMaterial(std::string_view name) const;
+    const SoundClip* findClip(std::string_view name) const;
+    // The main camera: the first object whose shape is "camera", or null.
+    GameObject* mainCamera() const;
+
+  private:
+    friend class SceneLoader;
+    std::vector<SceneObject> objects_;
+    std::vector<Component*> components_;
+    std::map<std::string, size_t, std::less<>> index_;
+    std::deque<Material> materials_;  // stable addresses: renderers point into it
+    std::map<std::string, const Material*, std::less<>> materialIndex_;
+    std::map<std::string, SoundClip, std::less<>> clips_;
+};
+
+}  // namespace spinville

@@ -1,0 +1,122 @@
+#pragma once
+// Runs a spinville-sim script against the real game: the scene, its components and the game
+// state, on the headless backend. One runner is one run of the tool; `launch` and `quit` start
+// and end game processes inside it while the store and the scripted environment stay.
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/MemoryLog.h"
+#include "platform/headless/RecordedAudio.h"
+#include "platform/headless/RecordedCapture.h"
+#include "platform/headless/ScriptedAdService.h"
+#include "platform/headless/VirtualClock.h"
+#include "sim/SimOptions.h"
+
+namespace spinville {
+
+// A bad script line: the runner prints "line N: WHAT" and stops with exit status 2.
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+  public:
+    // `store` and `locale` outlive the runner. The runner attaches the store to the game state.
+    ScriptRunner(const SimOptions& options, const ComponentRegistry& registry, KeyValueStore& store,
+                 Locale& locale, std::ostream& out);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs every line; returns the exit status: 0, or 2 after a bad line (its message on `err`).
+    int run(std::istream& script, std::ostream& err);
+
+    // Runs one line (comments and empty lines do nothing). Throws ScriptError or SceneError.
+    void execute(std::string_view line);
+
+    bool running() const { return engine_ != nullptr; }
+    Engine* engine() const { return engine_.get(); }
+
+  private:
+    class Words;
+    struct Command {
+        const char* name;
+        bool needsGame;
+        void (ScriptRunner::*run)(Words&);
+    };
+    static const Command kCommands[];
+
+    // the game process
+    void launch(Words&);
+    void quit(Words&);
+    void restart(Words&);
+    void pause(Words&);
+    void resume(Words&);
+    // time
+    void frame(Words&);
+    void wait(Words&);
+    void clock(Words&);
+    // input
+    void tap(Words&);
+    void overui(Words&);
+    void press(Words&);
+    void call(Words&);
+    void key(Words&);
+    void pointer(Words&);
+    void mouse(Words&);
+    // adverts
+    void ad(Words&);
+    void ads(Words&);
+    // state
+    void get(Words&);
+    void set(Words&);
+    void dump(Words&);
+    void store(Words&);
+    void storeSet(Words&);
+    void text(Words&);
+    void color(Words&);
+    void shown(Words&);
+    void interactable(Words&);
+    void collider(Words&);
+    void animator(Words&);
+    void speed(Words&);
+    void playing(Words&);
+    void material(Words&);
+    void position(Words&);
+    void localPosition(Words&);
+    void sounds(Words&);
+    void captures(Words&);
+    void log(Words&);
+    void echo(Words&);
+
+    void startGame();
+    void endGame();
+    void runFrame(float dt);
+    GameObject& object(std::string_view name) const;
+    void print(std::string_view name, std::string_view value);
+
+    SimOptions options_;
+    const ComponentRegistry& registry_;
+    KeyValueStore& store_;
+    Locale& locale_;
+    std::ostream& out_;
+
+    VirtualClock clock_;
+    ScriptedAdService ads_;
+    MemoryLog log_;
+    RecordedAudio audio_;
+    RecordedCapture capture_;
+    HeadlessInput input_;
+    FixedPointerOverUi overUi_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace spinville

@@ -1,0 +1,37 @@
+// spinville-sim: the game without a window, on a virtual clock, driven by a script.
+#include <fstream>
+#include <iostream>
+
+#include "platform/core/ComponentRegistry.h"
+#include "sim/ScriptRunner.h"
+#include "sim/SimOptions.h"
+#include "sim/TemporaryShims.h"
+
+int main(int argc, char** argv) {
+    using namespace spinville;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<SimOptions> options = parseSimOptions(args, error);
+    if (!options) {
+        std::cerr << "spinville-sim: " << error << "\n" << kSimUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << kSimUsage;
+        return 0;
+    }
+    std::ifstream file;
+    if (options->script != "-") {
+        file.open(options->script);
+        if (!file) {
+            std::cerr << "spinville-sim: cannot read script " << options->script << "\n";
+            return 2;
+        }
+    }
+    ComponentRegistry registry;
+    registerGameComponents(registry);
+    ShimMemoryStore store;
+    ShimLocale locale;
+    ScriptRunner runner(*options, registry, store, locale, std::cout);
+    return runner.run(options->script == "-" ? std::cin : file, std::cerr);
+}
