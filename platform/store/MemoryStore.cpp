@@ -1,0 +1,68 @@
+#include "platform/store/MemoryStore.h"
+
+namespace spinville {
+
+const StoredValue* MemoryStore::find(std::string_view key, StoredValue::Type asked) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (it->second.type != asked) {
+        log_.warning(typeMismatchWarning(key, it->second.type, asked));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+StoredValue& MemoryStore::slot(std::string_view key, StoredValue::Type type) {
+    ++writes_;
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), StoredValue{}).first;
+    it->second.type = type;
+    return it->second;
+}
+
+int32_t MemoryStore::getInt(std::string_view key, int32_t fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Int);
+    return v ? v->intValue : fallback;
+}
+
+float MemoryStore::getFloat(std::string_view key, float fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Float);
+    return v ? v->floatValue : fallback;
+}
+
+std::string MemoryStore::getString(std::string_view key, std::string_view fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Text);
+    return v ? v->text : std::string(fallback);
+}
+
+void MemoryStore::setInt(std::string_view key, int32_t value) {
+    StoredValue& v = slot(key, StoredValue::Type::Int);
+    v.intValue = value;
+    v.text.clear();
+}
+
+void MemoryStore::setFloat(std::string_view key, float value) {
+    StoredValue& v = slot(key, StoredValue::Type::Float);
+    v.floatValue = value;
+    v.text.clear();
+}
+
+void MemoryStore::setString(std::string_view key, std::string_view value) {
+    slot(key, StoredValue::Type::Text).text.assign(value);
+}
+
+bool MemoryStore::hasKey(std::string_view key) {
+    return values_.find(key) != values_.end();
+}
+
+void MemoryStore::deleteAll() {
+    values_.clear();
+}
+
+std::optional<StoredValue> MemoryStore::read(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace spinville

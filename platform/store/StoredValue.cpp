@@ -1,0 +1,72 @@
+#include "platform/store/StoredValue.h"
+
+namespace spinville {
+
+std::string_view storedTypeName(StoredValue::Type type) {
+    switch (type) {
+        case StoredValue::Type::Int:
+            return "int";
+        case StoredValue::Type::Float:
+            return "float";
+        case StoredValue::Type::Text:
+            return "text";
+    }
+    return "unknown";
+}
+
+std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
+                                StoredValue::Type asked) {
+    auto article = [](StoredValue::Type t) { return t == StoredValue::Type::Int ? "an " : "a "; };
+    std::string line = "Stored setting \"";
+    line += key;
+    line += "\" holds ";
+    line += article(stored);
+    line += storedTypeName(stored);
+    line += ", not ";
+    line += article(asked);
+    line += storedTypeName(asked);
+    line += "; it reads as missing.";
+    return line;
+}
+
+namespace stored_encoding {
+
+std::optional<StoredValue::Type> typeOf(const void* data, size_t size) {
+    if (size == 0) return std::nullopt;
+    switch (static_cast<const unsigned char*>(data)[0]) {
+        case kIntTag:
+            if (size == kNumberSize) return StoredValue::Type::Int;
+            return std::nullopt;
+        case kFloatTag:
+            if (size == kNumberSize) return StoredValue::Type::Float;
+            return std::nullopt;
+        case kTextTag:
+            return StoredValue::Type::Text;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<StoredValue> decode(const void* data, size_t size) {
+    std::optional<StoredValue::Type> type = typeOf(data, size);
+    if (!type) return std::nullopt;
+    const auto* payload = static_cast<const unsigned char*>(data) + 1;
+    StoredValue value;
+    value.type = *type;
+    switch (*type) {
+        case StoredValue::Type::Int:
+            std::memcpy(&value.intValue, payload, 4);
+            break;
+        case StoredValue::Type::Float:
+            std::memcpy(&value.floatValue, payload, 4);
+            break;
+        case StoredValue::Type::Text:
+            value.text.assign(reinterpret_cast<const char*>(payload), size - 1);
+            break;
+    }
+    return value;
+}
+
+}  // namespace stored_encoding
+
+}  // namespace spinville

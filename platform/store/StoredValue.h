@@ -1,0 +1,42 @@
+#pragma once
+// The one-byte-tag encoding of typed values that the on-disk store uses, and the warning line of
+// a key read with another type than the one it holds.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services/KeyValueStore.h"
+
+namespace spinville {
+
+std::string_view storedTypeName(StoredValue::Type type);  // "int", "float", "text"
+
+// The warning line for a key read with another type than the one it holds.
+std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
+                                StoredValue::Type asked);
+
+namespace stored_encoding {
+// A value is its type tag, then the four bytes of an int or a float, or the bytes of a text.
+inline constexpr unsigned char kIntTag = 'i';
+inline constexpr unsigned char kFloatTag = 'f';
+inline constexpr unsigned char kTextTag = 's';
+inline constexpr size_t kNumberSize = 1 + 4;
+
+inline void encodeInt(int32_t value, unsigned char out[kNumberSize]) {
+    out[0] = kIntTag;
+    std::memcpy(out + 1, &value, 4);
+}
+inline void encodeFloat(float value, unsigned char out[kNumberSize]) {
+    out[0] = kFloatTag;
+    std::memcpy(out + 1, &value, 4);
+}
+
+// The type of encoded bytes; nullopt when they are no value of this encoding.
+std::optional<StoredValue::Type> typeOf(const void* data, size_t size);
+// Decodes bytes read from the store; nullopt when they are no value of this encoding.
+std::optional<StoredValue> decode(const void* data, size_t size);
+}  // namespace stored_encoding
+
+}  // namespace spinville
