@@ -158,20 +158,21 @@ const ScriptRunner::Command ScriptRunner::kCommands[] = {
 };
 
 ScriptRunner::ScriptRunner(const SimOptions& options, const ComponentRegistry& registry,
-                           KeyValueStore& store, Locale& locale, std::ostream& out)
+                           const StoreFactory& makeStore, std::unique_ptr<Locale> locale,
+                           std::ostream& out)
     : options_(options),
       registry_(registry),
-      store_(store),
-      locale_(locale),
       out_(out),
+      store_(makeStore(log_)),
+      locale_(std::move(locale)),
       clock_(options.now),
       audio_([this] { return engine_ ? engine_->time() : 0.0; }) {
-    GameData::attach(&store_);
+    GameData::attach(store_.get());
 }
 
 ScriptRunner::~ScriptRunner() {
     engine_.reset();
-    store_.flush();
+    store_->flush();
     GameData::attach(nullptr);
     GameData::unload();
 }
@@ -197,7 +198,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         }
     }
     out_.flush();
-    store_.flush();
+    store_->flush();
     return status;
 }
 
@@ -229,13 +230,13 @@ GameObject& ScriptRunner::object(std::string_view name) const {
 
 void ScriptRunner::startGame() {
     GameData::unload();
-    setAmountDecimalMark(locale_.decimalMark());
+    setAmountDecimalMark(locale_->decimalMark());
     ads_.reset();
     audio_.reset();
     capture_.reset();
     log_.take();
-    Services services{&store_, &clock_, &locale_, &ads_,    &log_,
-                      &audio_, &input_, &overUi_, &capture_};
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,    &log_,
+                      &audio_,      &input_, &overUi_,      &capture_};
     auto engine = std::make_unique<Engine>(registry_, services, options_.seed);
     engine->setScreenSize(options_.screenWidth, options_.screenHeight);
     engine->load(options_.scene.empty() ? std::string(SPINVILLE_DEFAULT_SCENE) : options_.scene);
@@ -480,7 +481,7 @@ void ScriptRunner::dump(Words& w) {
 void ScriptRunner::store(Words& w) {
     std::string_view key = w.next("key");
     w.end();
-    std::optional<StoredValue> v = store_.read(key);
+    std::optional<StoredValue> v = store_->read(key);
     if (!v) return print(key, "<absent>");
     switch (v->type) {
         case StoredValue::Type::Int:
@@ -498,13 +499,13 @@ void ScriptRunner::storeSet(Words& w) {
     if (type == "int") {
         int32_t value = parseInt(w.next("value"), "value");
         w.end();
-        store_.setInt(key, value);
+        store_->setInt(key, value);
     } else if (type == "float") {
         float value = parseFloat(w.next("value"), "value");
         w.end();
-        store_.setFloat(key, value);
+        store_->setFloat(key, value);
     } else if (type == "text") {
-        store_.setString(key, w.rest());
+        store_->setString(key, w.rest());
     } else {
         bad("store-set: expected int, float or text, got \"" + std::string(type) + "\"");
     }

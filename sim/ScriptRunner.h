@@ -2,6 +2,7 @@
 // Runs a spinville-sim script against the real game: the scene, its components and the game
 // state, on the headless backend. One runner is one run of the tool; `launch` and `quit` start
 // and end game processes inside it while the store and the scripted environment stay.
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -29,9 +30,12 @@ class ScriptError : public std::runtime_error {
 
 class ScriptRunner {
   public:
-    // `store` and `locale` outlive the runner. The runner attaches the store to the game state.
-    ScriptRunner(const SimOptions& options, const ComponentRegistry& registry, KeyValueStore& store,
-                 Locale& locale, std::ostream& out);
+    // Makes the run's store; it may write warnings to the log it is given (the runner's).
+    using StoreFactory = std::function<std::unique_ptr<KeyValueStore>(Log&)>;
+
+    // The runner owns the store and attaches it to the game state for the run.
+    ScriptRunner(const SimOptions& options, const ComponentRegistry& registry,
+                 const StoreFactory& makeStore, std::unique_ptr<Locale> locale, std::ostream& out);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -44,6 +48,7 @@ class ScriptRunner {
 
     bool running() const { return engine_ != nullptr; }
     Engine* engine() const { return engine_.get(); }
+    KeyValueStore& store() const { return *store_; }
 
   private:
     class Words;
@@ -105,13 +110,13 @@ class ScriptRunner {
 
     SimOptions options_;
     const ComponentRegistry& registry_;
-    KeyValueStore& store_;
-    Locale& locale_;
     std::ostream& out_;
 
+    MemoryLog log_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Locale> locale_;
     VirtualClock clock_;
     ScriptedAdService ads_;
-    MemoryLog log_;
     RecordedAudio audio_;
     RecordedCapture capture_;
     HeadlessInput input_;

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     }
     ComponentRegistry registry;
     registerGameComponents(registry);
-    ShimMemoryStore store;
-    ShimLocale locale;
-    ScriptRunner runner(*options, registry, store, locale, std::cout);
+    auto makeStore = [](Log&) -> std::unique_ptr<KeyValueStore> {
+        return std::make_unique<ShimMemoryStore>();
+    };
+    ScriptRunner runner(*options, registry, makeStore, std::make_unique<ShimLocale>(), std::cout);
     return runner.run(options->script == "-" ? std::cin : file, std::cerr);
 }
