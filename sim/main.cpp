@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/store/GameStore.h"
+#include "platform/store/MemoryStore.h"
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
 #include "sim/TemporaryShims.h"
@@ -30,8 +32,11 @@ int main(int argc, char** argv) {
     }
     ComponentRegistry registry;
     registerGameComponents(registry);
-    auto makeStore = [](Log&) -> std::unique_ptr<KeyValueStore> {
-        return std::make_unique<ShimMemoryStore>();
+    auto makeStore = [&](Log& log) -> std::unique_ptr<KeyValueStore> {
+        if (!options->storeDir) return std::make_unique<MemoryStore>(log);
+        GameStore opened = openGameStore(*options->storeDir, log);
+        if (opened.notice) std::cerr << "spinville-sim: " << *opened.notice << "\n";
+        return std::move(opened.store);
     };
     ScriptRunner runner(*options, registry, makeStore, std::make_unique<ShimLocale>(), std::cout);
     return runner.run(options->script == "-" ? std::cin : file, std::cerr);
