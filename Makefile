@@ -9,7 +9,7 @@ JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE    ?= RelWithDebInfo
 
 # Every Debian package the build, the tests and the game need.
-PACKAGES = cmake make g++ pkg-config ninja-build \
+PACKAGES = cmake make g++ pkg-config ninja-build python3 \
            nlohmann-json3-dev liblmdb-dev libicu-dev libsqlite3-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
