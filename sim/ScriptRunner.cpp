@@ -166,7 +166,7 @@ ScriptRunner::ScriptRunner(const SimOptions& options, const ComponentRegistry& r
       store_(makeStore(log_)),
       locale_(std::move(locale)),
       clock_(options.now),
-      audio_([this] { return engine_ ? engine_->time() : 0.0; }) {
+      audio_([this] { return engine_ ? engine_->timeMicros() : int64_t{0}; }) {
     GameData::attach(store_.get());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/headless/RecordedAudio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace spinville {
 
@@ -15,8 +16,8 @@ void RecordedAudio::playClip(const SoundSource& source, const SoundClip& clip, f
 void RecordedAudio::start(const SoundSource& source, std::string_view clip, float volume,
                           float length) {
     played_.push_back({std::string(clip), volume});
-    double until = gameTime_() + length;
-    double& current = playingUntil_[&source];
+    int64_t until = gameTime_() + std::llround(static_cast<double>(length) * 1e6);
+    int64_t& current = playingUntil_[&source];
     current = std::max(current, until);  // one-shots overlap: it plays until the last ends
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The headless audio: records every clip played and counts a source as playing for the clip's
 // length in game time.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,8 +18,8 @@ class RecordedAudio final : public Audio {
         float volume;
     };
 
-    // Game time in seconds, asked when a clip starts and when a source is tested.
-    explicit RecordedAudio(std::function<double()> gameTime) : gameTime_(std::move(gameTime)) {}
+    // Game time in microseconds, asked when a clip starts and when a source is tested.
+    explicit RecordedAudio(std::function<int64_t()> gameTime) : gameTime_(std::move(gameTime)) {}
 
     void playOneShot(const SoundSource& source, std::string_view clip, float volume) override;
     void playClip(const SoundSource& source, const SoundClip& clip, float volume) override;
@@ -31,9 +32,9 @@ class RecordedAudio final : public Audio {
   private:
     void start(const SoundSource& source, std::string_view clip, float volume, float length);
 
-    std::function<double()> gameTime_;
+    std::function<int64_t()> gameTime_;
     std::vector<Played> played_;
-    std::map<const SoundSource*, double> playingUntil_;
+    std::map<const SoundSource*, int64_t> playingUntil_;
 };
 
 }  // namespace spinville
