@@ -16,6 +16,9 @@ enum class Ladder {
 // suffix carries "/s".
 std::string formatAmount(float value, float subtracted, Ladder ladder, bool perSecond);
 
+// The same for a value already shown (times 1e9): the magnitude letter and the rounding.
+std::string formatShownAmount(float shown, Ladder ladder, bool perSecond);
+
 // The decimal mark the texts use (the device locale's; "." until set). The runners set it once at
 // launch, before any text is made.
 void setAmountDecimalMark(std::string mark);
