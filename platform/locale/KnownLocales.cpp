@@ -1,6 +1,8 @@
 // Reading back date texts that were written under another locale than the current one: the
 // player may change the device's language between two launches, and the stored times ("the
 // last time the game was open", "when the doubling began") must still read back.
+#include "platform/locale/KnownLocales.h"
+
 #include <array>
 #include <memory>
 #include <string_view>
@@ -23,7 +25,7 @@ constexpr std::array<std::string_view, 15> kKnownLocaleTags = {
 const std::vector<std::unique_ptr<Locale>>& knownLocales() {
     static const std::vector<std::unique_ptr<Locale>> locales = [] {
         std::vector<std::unique_ptr<Locale>> list;
-        for (std::string_view tag : kKnownLocaleTags) {
+        for (std::string_view tag : knownLocaleTags()) {
             try {
                 list.push_back(makeIcuLocale(tag));
             } catch (const UnknownLocale&) {
@@ -36,6 +38,10 @@ const std::vector<std::unique_ptr<Locale>>& knownLocales() {
 }
 
 }  // namespace
+
+std::span<const std::string_view> knownLocaleTags() {
+    return kKnownLocaleTags;
+}
 
 std::optional<LocalTime> Locale::parseDateTimeAnyKnownLocale(std::string_view text) {
     if (auto t = parseDateTime(text)) return t;
