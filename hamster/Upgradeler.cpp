@@ -38,8 +38,9 @@ void hide(GameObject* object) {
 // ---------------------------------------------------------------------------
 
 void Upgradeler::awake() {
-    // Before any start and before the offline credit (later in scene order) reads
-    // the rates.
+    // A boost cut short by the end of the last process left its factor in the stored rates.
+    // It is taken out here, at creation: before any component starts, and before the offline
+    // credit reads the coin rate (its component is created later in scene order).
     TapTapTap::undoUnfinishedBoost(engine().store());
 }
 

@@ -200,7 +200,7 @@ def ui_objects():
     return [
         label("coinArtisMiktari", "canvas", [40, 210, 480, 70], "0/s"),
         label("powerArtisMiktari", "canvas", [560, 210, 480, 70], "0/s"),
-        panel("hamsterSayfa", "canvas", [0, 0, 1080, 1920]),
+        panel("hamsterSayfa", "canvas", [340, 120, 400, 80]),
         # The wheel panel: its upgrade section and its hamster section.
         panel("wheelPanel", "canvas", [90, 1340, 900, 470]),
         panel("carkgelistir", "wheelPanel", [0, 0, 900, 220]),
