@@ -64,7 +64,9 @@ TEST_F(CityScene, BuildingsStartHiddenWithTheirTagsAndStoppedAnimators) {
         EXPECT_EQ(b.value("tag", ""), buildingTag(n)) << name;
         EXPECT_TRUE(b.contains("collider")) << name;
         EXPECT_EQ(b.contains("animator"), building(n).animator) << name;
-        if (building(n).animator) EXPECT_FALSE(b["animator"].value("enabled", true)) << name;
+        if (building(n).animator) {
+            EXPECT_FALSE(b["animator"].value("enabled", true)) << name;
+        }
         EXPECT_FALSE(active(name + "konfeti")) << name;
         EXPECT_FALSE(active("human" + std::to_string(n))) << name;
         EXPECT_FALSE(active("img" + std::to_string(n))) << name;
@@ -87,10 +89,11 @@ TEST(BuildingTable, BasePricesAreTheStoredDefaultUpgradePrices) {
 
 TEST(BuildingTable, FirstEighteenIncomeStepsAreTheStoredDefaultIncomes) {
     for (int n = 1; n <= kBuildingCount; ++n) {
-        if (n <= 18)
+        if (n <= 18) {
             EXPECT_EQ(building(n).incomeStep, GameData::buildingIncomeDefault(n)) << n;
-        else
+        } else {
             EXPECT_NE(building(n).incomeStep, GameData::buildingIncomeDefault(n)) << n;
+        }
     }
 }
 
