@@ -147,8 +147,9 @@ void HamsteraGec::returnToCityAtOnce() {
     placeAt(*sehircamerapos);
     GameData::Sehirgecis = kCityView;
     // A wheel or platform tap just before the pause may still be gliding the camera sideways
-    // for up to its glide time; keep the camera on the city pose until that is over.
-    cityHoldSeconds = kWheelGlideSeconds;
+    // (for 0.55 s from its first glide frame); hold the camera on the city pose for as long as
+    // a switch takes, which covers it.
+    cityHoldSeconds = kGlideSeconds;
 }
 
 }  // namespace spinville

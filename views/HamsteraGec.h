@@ -17,8 +17,6 @@ class HamsteraGec : public Component {
     static constexpr float kGlideSeconds = 1.1f;
     // Per-second rate of the camera glide (factor = frame time x this).
     static constexpr float kGlideRate = 6.8f;
-    // The longest a wheel or platform tap's sideways camera glide runs.
-    static constexpr float kWheelGlideSeconds = 0.55f;
 
     void start() override;
     void onTap() override;
