@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Parts.h"
 
 namespace spinville {
 
-class Component;
 class GameObject;
 
 // Position and rotation of a scene object; the world values follow the parent chain.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
@@ -33,7 +33,7 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
-private:
+  private:
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -41,7 +41,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     explicit GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -90,7 +90,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

@@ -113,15 +113,15 @@ class JsonFieldReader final : public FieldReader {
     bool asBool() override { return readBool(value_, where_); }
     std::string asText() override { return readText(value_, where_); }
     GameObject& asObject() override;
-    TextLabel& asLabel() override { return need(asObject().label(), "a text label"); }
-    Button& asButton() override { return need(asObject().button(), "a button"); }
-    SoundSource& asSound() override { return need(asObject().sound(), "a sound source"); }
+    TextLabel& asLabel() override { return need(asObject().label(), "text label"); }
+    Button& asButton() override { return need(asObject().button(), "button"); }
+    SoundSource& asSound() override { return need(asObject().sound(), "sound source"); }
     ParticleEffect& asParticles() override {
-        return need(asObject().particles(), "a particle effect");
+        return need(asObject().particles(), "particle effect");
     }
-    Animator& asAnimator() override { return need(asObject().animator(), "an animator"); }
-    Collider& asCollider() override { return need(asObject().collider(), "a collider"); }
-    Renderer& asRenderer() override { return need(asObject().renderer(), "a renderer"); }
+    Animator& asAnimator() override { return need(asObject().animator(), "animator"); }
+    Collider& asCollider() override { return need(asObject().collider(), "collider"); }
+    Renderer& asRenderer() override { return need(asObject().renderer(), "renderer"); }
     const Material& asMaterial() override;
     SoundClip asClip() override;
     Component& asComponent(std::string_view typeName, const std::type_info& type) override;
