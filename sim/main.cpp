@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
-#include "sim/TemporaryShims.h"
 
 int main(int argc, char** argv) {
     using namespace spinville;
@@ -30,6 +30,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::unique_ptr<Locale> locale;
+    try {
+        locale = makeIcuLocale(options->locale);
+    } catch (const UnknownLocale& e) {
+        std::cerr << "spinville-sim: --locale: " << e.what() << "\n";
+        return 2;
+    }
     ComponentRegistry registry;
     registerGameComponents(registry);
     auto makeStore = [&](Log& log) -> std::unique_ptr<KeyValueStore> {
@@ -38,6 +45,6 @@ int main(int argc, char** argv) {
         if (opened.notice) std::cerr << "spinville-sim: " << *opened.notice << "\n";
         return std::move(opened.store);
     };
-    ScriptRunner runner(*options, registry, makeStore, std::make_unique<ShimLocale>(), std::cout);
+    ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);
     return runner.run(options->script == "-" ? std::cin : file, std::cerr);
 }
