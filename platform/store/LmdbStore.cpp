@@ -25,6 +25,11 @@ std::string lmdbError(int rc) {
     return mdb_strerror(rc);
 }
 
+std::string unknownFormWarning(std::string_view key) {
+    return "Stored setting \"" + std::string(key) +
+           "\" holds a value of unknown form; it reads as missing.";
+}
+
 // Keeps the file's blocks allocated up to the map size, so that a full disk shows as a failed
 // open rather than as a fault when a page of the map is first written.
 void reserveBlocks(MDB_env* env) {
@@ -87,28 +92,22 @@ std::optional<std::string> LmdbStore::checkDataFile(const std::string& path) {
     auto needed = static_cast<uint64_t>(info.me_last_pgno + 1) * stat.ms_psize;
     if (static_cast<uint64_t>(st.st_size) < needed) return std::string("the file is truncated");
 
+    // Walk every entry: damaged pages show here, not in the middle of a game.
     MDB_txn* txn = nullptr;
     if (int rc = mdb_txn_begin(env, nullptr, MDB_RDONLY, &txn); rc != 0) return lmdbError(rc);
     MDB_dbi dbi = 0;
     MDB_cursor* cursor = nullptr;
     int rc = mdb_dbi_open(txn, nullptr, 0, &dbi);
     if (rc == 0) rc = mdb_cursor_open(txn, dbi, &cursor);
-    std::optional<std::string> problem;
     if (rc == 0) {
         MDB_val key, value;
         while ((rc = mdb_cursor_get(cursor, &key, &value, MDB_NEXT)) == 0) {
-            if (!stored_encoding::typeOf(value.mv_data, value.mv_size)) {
-                problem = "it holds a value of unknown form";
-                break;
-            }
         }
-        if (!problem && rc != MDB_NOTFOUND) problem = lmdbError(rc);
         mdb_cursor_close(cursor);
-    } else {
-        problem = lmdbError(rc);
     }
     mdb_txn_abort(txn);
-    return problem;
+    if (rc != 0 && rc != MDB_NOTFOUND) return lmdbError(rc);
+    return std::nullopt;
 }
 
 std::unique_ptr<LmdbStore> LmdbStore::open(const std::string& directory, Log& log,
@@ -180,11 +179,15 @@ template <typename T>
 T LmdbStore::readNumber(std::string_view key, StoredValue::Type type, T fallback) {
     T result = fallback;
     std::optional<StoredValue::Type> stored;
-    withValue(key, [&](const void* data, size_t size) {
+    bool found = withValue(key, [&](const void* data, size_t size) {
         stored = stored_encoding::typeOf(data, size);
         if (stored == type) std::memcpy(&result, static_cast<const char*>(data) + 1, sizeof(T));
     });
-    if (stored && *stored != type) log_.warning(typeMismatchWarning(key, *stored, type));
+    if (found && !stored) {
+        log_.warning(unknownFormWarning(key));
+    } else if (stored && *stored != type) {
+        log_.warning(typeMismatchWarning(key, *stored, type));
+    }
     return result;
 }
 
@@ -197,14 +200,22 @@ float LmdbStore::getFloat(std::string_view key, float fallback) {
 }
 
 std::string LmdbStore::getString(std::string_view key, std::string_view fallback) {
-    std::optional<StoredValue> value = read(key);
-    if (value && value->type != StoredValue::Type::Text) {
-        log_.warning(typeMismatchWarning(key, value->type, StoredValue::Type::Text));
-        value.reset();
+    std::string result(fallback);
+    std::optional<StoredValue::Type> stored;
+    bool found = withValue(key, [&](const void* data, size_t size) {
+        stored = stored_encoding::typeOf(data, size);
+        if (stored == StoredValue::Type::Text)
+            result.assign(static_cast<const char*>(data) + 1, size - 1);
+    });
+    if (found && !stored) {
+        log_.warning(unknownFormWarning(key));
+    } else if (stored && *stored != StoredValue::Type::Text) {
+        log_.warning(typeMismatchWarning(key, *stored, StoredValue::Type::Text));
     }
-    return value ? std::move(value->text) : std::string(fallback);
+    return result;
 }
 
+// A value this game did not write (another program's, or a later version's) reads as absent.
 std::optional<StoredValue> LmdbStore::read(std::string_view key) {
     std::optional<StoredValue> value;
     withValue(key,
