@@ -100,6 +100,8 @@ void HamsteraGec::hideRoomPanels() {
 void HamsteraGec::update() {
     if (hareketetcekmi) glideToward(*hamstercamerapos);
     if (sehregeccekmi) glideToward(*sehircamerapos);
+    // Runs after the hamster room's own per-frame callbacks (scene order), so a sideways glide
+    // still running from there cannot pull the camera off the city pose while it is held.
     if (cityHoldSeconds > 0) {
         placeAt(*sehircamerapos);
         cityHoldSeconds -= engine().deltaTime();
