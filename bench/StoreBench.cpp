@@ -1,0 +1,148 @@
+// The cost of the game's write-through: one float property written through GameData, on the
+// LMDB store and on the in-memory store, against SQLite in WAL mode with one prepared autocommit
+// upsert per write; and the cost of loading all 126 keys.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/headless/MemoryLog.h"
+#include "platform/store/LmdbStore.h"
+#include "platform/store/MemoryStore.h"
+#include "state/GameData.h"
+
+#if SPINVILLE_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
+namespace spinville {
+namespace {
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// A log that keeps nothing.
+class QuietLog final : public Log {
+  public:
+    void plain(std::string_view) override {}
+    void warning(std::string_view) override {}
+};
+
+// The income tick's write: coins grow by a fifth of the rate.
+void writeCoins(benchmark::State& state, KeyValueStore& store) {
+    GameData::attach(&store);
+    GameData::unload();
+    GameData::load();
+    float step = 1e-9f;
+    for (auto _ : state) {
+        GameData::Coins = GameData::Coins + step;
+        benchmark::ClobberMemory();
+    }
+    GameData::attach(nullptr);
+    GameData::unload();
+}
+
+void BM_GameDataWrite_LMDB(benchmark::State& state) {
+    ScratchDir dir;
+    QuietLog log;
+    std::string error;
+    auto store = LmdbStore::open(dir.path(), log, &error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    writeCoins(state, *store);
+}
+BENCHMARK(BM_GameDataWrite_LMDB)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GameDataWrite_Memory(benchmark::State& state) {
+    QuietLog log;
+    MemoryStore store(log);
+    writeCoins(state, store);
+}
+BENCHMARK(BM_GameDataWrite_Memory)->Repetitions(5)->ReportAggregatesOnly(true);
+
+#if SPINVILLE_HAVE_SQLITE
+// The baseline: the same write as one prepared autocommit upsert, WAL, synchronous=NORMAL.
+void BM_StoreWrite_SQLiteBaseline(benchmark::State& state) {
+    ScratchDir dir;
+    sqlite3* db = nullptr;
+    std::string path = dir.path() + "/settings.db";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open SQLite");
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+                       -1, &upsert, nullptr);
+    float coins = 1e-8f;
+    for (auto _ : state) {
+        coins += 1e-9f;
+        sqlite3_bind_text(upsert, 1, "Coins", 5, SQLITE_STATIC);
+        sqlite3_bind_double(upsert, 2, coins);
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            state.SkipWithError("SQLite write failed");
+            break;
+        }
+        sqlite3_reset(upsert);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_StoreWrite_SQLiteBaseline)->Repetitions(5)->ReportAggregatesOnly(true);
+#endif
+
+// A launch: every one of the 126 keys read from a store that holds them all.
+void BM_GameDataLoadAll_LMDB(benchmark::State& state) {
+    ScratchDir dir;
+    QuietLog log;
+    std::string error;
+    auto store = LmdbStore::open(dir.path(), log, &error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    GameData::attach(store.get());
+    GameData::unload();
+    for (const PropertyInfo& p : GameData::properties()) {
+        if (p.isFloat) {
+            p.setFloat(p.getFloat());
+        } else {
+            p.setInt(p.getInt());
+        }
+    }
+    for (auto _ : state) {
+        GameData::unload();
+        GameData::load();
+    }
+    GameData::attach(nullptr);
+    GameData::unload();
+}
+BENCHMARK(BM_GameDataLoadAll_LMDB)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace spinville
+
+BENCHMARK_MAIN();
