@@ -133,29 +133,33 @@ class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
 
-    // A member field.
-    template <class M>
-    ComponentTypeBuilder& field(const char* name, M C::*member) {
+    // A member field (also one that C inherits).
+    template <class M, class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& field(const char* name, M B::*member) {
         return add<M>(name, [member](Component& c) -> M& { return static_cast<C&>(c).*member; },
                       field_binding::Binder<M>::isReference);
     }
     // A field reached through an accessor (an element of a table, say).
     template <class Accessor>
-        requires std::is_invocable_v<Accessor, C&>
+        requires(std::is_invocable_v<Accessor, C&> && !std::is_member_pointer_v<Accessor>)
     ComponentTypeBuilder& field(const char* name, Accessor accessor) {
         using M = std::remove_reference_t<std::invoke_result_t<Accessor, C&>>;
         return add<M>(name, [accessor](Component& c) -> M& { return accessor(static_cast<C&>(c)); },
                       field_binding::Binder<M>::isReference);
     }
     // A reference the scene may leave out.
-    template <class M>
-    ComponentTypeBuilder& optionalField(const char* name, M C::*member) {
+    template <class M, class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& optionalField(const char* name, M B::*member) {
         field(name, member);
         type_.fields.back().required = false;
         return *this;
     }
 
-    ComponentTypeBuilder& handler(const char* name, void (C::*method)()) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    ComponentTypeBuilder& handler(const char* name, void (B::*method)()) {
         type_.handlers[name] = [method](Component& c) { (static_cast<C&>(c).*method)(); };
         return *this;
     }
