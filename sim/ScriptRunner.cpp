@@ -270,6 +270,7 @@ void ScriptRunner::restart(Words& w) {
 void ScriptRunner::pause(Words& w) {
     w.end();
     engine_->pause(true);
+    store_->flush();  // as the device does when the app goes to the background
 }
 
 void ScriptRunner::resume(Words& w) {

@@ -3,6 +3,8 @@
 // types that write what happens to them into a journal, and scenes written from JSON text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -103,8 +105,10 @@ inline void registerTestComponents(ComponentRegistry& registry) {
 // A scene file in a fresh directory per test.
 inline std::string writeSceneFile(const std::string& name, const std::string& json) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "spinville-scenes" /
-                                (std::string(info->test_suite_name()) + "." + info->name());
+    // One directory per process and test: the normal and sanitizer suites may run at once.
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "spinville-scenes" /
+        (std::to_string(getpid()) + "-" + info->test_suite_name() + "." + info->name());
     std::filesystem::create_directories(dir);
     std::filesystem::path file = dir / name;
     std::ofstream(file) << json;
