@@ -89,6 +89,8 @@ void Engine::press(GameObject& buttonObject) {
 void Engine::pause(bool paused) {
     if (!scene_) return;
     for (Component* c : scene_->components()) c->onPause(paused);
+    // What the pause handlers wrote goes to the disk now: the app may not come back.
+    if (paused && services_.store) services_.store->flush();
 }
 
 void Engine::destroy() {

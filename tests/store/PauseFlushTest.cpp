@@ -1,0 +1,55 @@
+// The stored settings reach the disk when the app is paused, after the pause handlers wrote.
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "platform/store/LmdbStore.h"
+#include "tests/platform/TestWorld.h"
+
+namespace spinville {
+namespace {
+
+// Writes the time of the pause, as the offline-earnings component does.
+class PauseWriter : public Component {
+  public:
+    void onPause(bool paused) override {
+        if (paused) engine().store().setString("LAST_LOGIN", "12/17/2026 3:15:03 PM");
+    }
+};
+
+TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
+    testing::TempDir dir;
+    MemoryLog log;
+    std::string error;
+    std::unique_ptr<LmdbStore> store = LmdbStore::open(dir.path(), log, &error);
+    ASSERT_TRUE(store) << error;
+
+    ComponentRegistry registry;
+    registry.add<PauseWriter>("PauseWriter");
+    VirtualClock clock;
+    ScriptedAdService ads;
+    RecordedAudio audio([] { return int64_t{0}; });
+    RecordedCapture capture;
+    HeadlessInput input;
+    FixedPointerOverUi overUi;
+    Engine engine(
+        registry,
+        Services{store.get(), &clock, nullptr, &ads, &log, &audio, &input, &overUi, &capture}, 1);
+    engine.load(test::writeSceneFile(
+        "scene.json", R"({"objects": [{"name": "o", "components": [{"type": "PauseWriter"}]}]})"));
+    engine.launch();
+
+    std::string copy = LmdbStore::lastGoodPath(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    engine.pause(true);
+    ASSERT_TRUE(std::filesystem::exists(copy));
+
+    // The copy holds what the pause handler wrote.
+    testing::TempDir other;
+    std::filesystem::copy_file(copy, LmdbStore::dataPath(other.path()));
+    auto fromCopy = LmdbStore::open(other.path(), log, &error);
+    ASSERT_TRUE(fromCopy) << error;
+    EXPECT_EQ(fromCopy->getString("LAST_LOGIN", ""), "12/17/2026 3:15:03 PM");
+}
+
+}  // namespace
+}  // namespace spinville
