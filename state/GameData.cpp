@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
@@ -70,6 +69,9 @@ constinit std::array<Property<float>, GameData::kBuildings> buildingIncomes =
 constinit std::array<Property<float>, GameData::kBuildings> buildingPrices =
     makeFamily(kBinaFiyatNames, kBuildingPriceDefaults);
 
+// Plain data, so that nothing is torn down at exit before a late access.
+using PropertyTable = std::array<PropertyInfo, 126>;
+
 PropertyInfo info(std::string_view name, Property<int32_t>& p) {
     return {name, p.key(), false, &p, nullptr};
 }
@@ -78,16 +80,16 @@ PropertyInfo info(std::string_view name, Property<float>& p) {
 }
 
 template <typename T, size_t Count>
-void appendFamily(std::vector<PropertyInfo>& out, std::array<Property<T>, Count>& family) {
-    for (Property<T>& p : family) out.push_back(info(p.key(), p));
+void appendFamily(PropertyTable& out, size_t& size, std::array<Property<T>, Count>& family) {
+    for (Property<T>& p : family) out.at(size++) = info(p.key(), p);
 }
 
 // Declaration order: the order of dump, and (but for Sehirgecis) the order of loading.
-std::vector<PropertyInfo> buildPropertyTable() {
+PropertyTable buildPropertyTable() {
     using G = GameData;
-    std::vector<PropertyInfo> table;
-    table.reserve(126);
-    auto add = [&table](std::string_view name, auto& p) { table.push_back(info(name, p)); };
+    PropertyTable table{};
+    size_t size = 0;
+    auto add = [&](std::string_view name, auto& p) { table.at(size++) = info(name, p); };
     add("Katlandihazir", G::Katlandihazir);
     add("Katlandimi", G::Katlandimi);
     add("Coins", G::Coins);
@@ -114,28 +116,29 @@ std::vector<PropertyInfo> buildPropertyTable() {
     add("Carkfiyat", G::Carkfiyat);
     add("Carksecili", G::Carksecili);
     add("Carksatildi", G::Carksatildi);
-    appendFamily(table, wheelTiers);
+    appendFamily(table, size, wheelTiers);
     add("Sehirgecis", G::Sehirgecis);
-    appendFamily(table, wheelCounts);
+    appendFamily(table, size, wheelCounts);
     add("Parsel", G::Parsel);
     add("Profit", G::Profit);
     add("Parselsecili", G::Parselsecili);
-    appendFamily(table, buildingLevels);
-    appendFamily(table, buildingIncomes);
-    appendFamily(table, buildingPrices);
+    appendFamily(table, size, buildingLevels);
+    appendFamily(table, size, buildingIncomes);
+    appendFamily(table, size, buildingPrices);
     add("Acmafiyati", G::Acmafiyati);
+    if (size != table.size()) throw std::logic_error("the property table is incomplete");
     return table;
 }
 
-const std::vector<PropertyInfo>& propertyTable() {
-    static const std::vector<PropertyInfo> table = buildPropertyTable();
+const PropertyTable& propertyTable() {
+    static const PropertyTable table = buildPropertyTable();
     return table;
 }
 
 // The order of reads at load: declaration order, except that Sehirgecis comes after the hamster
 // counts instead of between the wheel tiers and the hamster counts.
-std::vector<PropertyInfo> buildLoadOrder() {
-    std::vector<PropertyInfo> order = propertyTable();
+PropertyTable buildLoadOrder() {
+    PropertyTable order = propertyTable();
     auto isNamed = [](std::string_view name) {
         return [name](const PropertyInfo& p) { return p.name == name; };
     };
@@ -145,8 +148,8 @@ std::vector<PropertyInfo> buildLoadOrder() {
     return order;
 }
 
-const std::vector<PropertyInfo>& loadOrder() {
-    static const std::vector<PropertyInfo> order = buildLoadOrder();
+const PropertyTable& loadOrder() {
+    static const PropertyTable order = buildLoadOrder();
     return order;
 }
 

@@ -115,40 +115,40 @@ class GameData {
     static constexpr int kBuildings = 25;   // Bina1 ... Bina25
     static constexpr int kWheelSlots = 10;  // slots 1 ... 10
 
-    static inline Property<int32_t> Katlandihazir{"Katlandihazir", 1};
-    static inline Property<int32_t> Katlandimi{"Katlandimi", 0};
-    static inline Property<float> Coins{"Coins", 1e-8f};
-    static inline Property<int32_t> First{"First", 0};
-    static inline Property<float> Coinartis{"Coinartis", 0.0f};
-    static inline Property<float> Power{"Power", 1e-7f};
-    static inline Property<float> Powerartis{"Powerartis", 0.0f};
-    static inline Property<float> Tapfiyat{"Tapfiyat", 1e-6f};
-    static inline Property<float> Tapkatla{"Tapkatla", 1.5f};
-    static inline Property<int32_t> Price1{"Price1", 1000};
-    static inline Property<float> Price2{"Price2", 2e-8f};
-    static inline Property<int32_t> Price3{"Price3", 1000};
-    static inline Property<int32_t> Upgradeartis1{"Upgradeartis1", 10};
-    static inline Property<int32_t> Ogretici{"ogretici", 0};
-    static inline Property<int32_t> Upgradeartistap{"Upgradeartistap", 2};
-    static inline Property<int32_t> Upgradelevel1{"Upgradelevel1", 0};
-    static inline Property<int32_t> Upgradelevel2{"Upgradelevel2", 0};
-    static inline Property<int32_t> Upgradelevel3{"Upgradelevel3", 0};
-    static inline Property<int32_t> HamsterSayisi{"Hamstersayisi", 0};
-    static inline Property<int32_t> Hamsterlimit{"Hamsterlimit", 0};
-    static inline Property<float> Offlinegelir{"Offlinegelir", 0.0f};
-    static inline Property<float> Binafiyat{"Binafiyat", 1e-8f};
-    static inline Property<float> Hamsterfiyat{"Hamsterfiyat", 1e-8f};
-    static inline Property<float> Carkfiyat{"Carkfiyat", 1e-8f};
-    static inline Property<int32_t> Carksecili{"Carksecili", 20};
-    static inline Property<int32_t> Carksatildi{"Carksatildi", 0};
+    static inline constinit Property<int32_t> Katlandihazir{"Katlandihazir", 1};
+    static inline constinit Property<int32_t> Katlandimi{"Katlandimi", 0};
+    static inline constinit Property<float> Coins{"Coins", 1e-8f};
+    static inline constinit Property<int32_t> First{"First", 0};
+    static inline constinit Property<float> Coinartis{"Coinartis", 0.0f};
+    static inline constinit Property<float> Power{"Power", 1e-7f};
+    static inline constinit Property<float> Powerartis{"Powerartis", 0.0f};
+    static inline constinit Property<float> Tapfiyat{"Tapfiyat", 1e-6f};
+    static inline constinit Property<float> Tapkatla{"Tapkatla", 1.5f};
+    static inline constinit Property<int32_t> Price1{"Price1", 1000};
+    static inline constinit Property<float> Price2{"Price2", 2e-8f};
+    static inline constinit Property<int32_t> Price3{"Price3", 1000};
+    static inline constinit Property<int32_t> Upgradeartis1{"Upgradeartis1", 10};
+    static inline constinit Property<int32_t> Ogretici{"ogretici", 0};
+    static inline constinit Property<int32_t> Upgradeartistap{"Upgradeartistap", 2};
+    static inline constinit Property<int32_t> Upgradelevel1{"Upgradelevel1", 0};
+    static inline constinit Property<int32_t> Upgradelevel2{"Upgradelevel2", 0};
+    static inline constinit Property<int32_t> Upgradelevel3{"Upgradelevel3", 0};
+    static inline constinit Property<int32_t> HamsterSayisi{"Hamstersayisi", 0};
+    static inline constinit Property<int32_t> Hamsterlimit{"Hamsterlimit", 0};
+    static inline constinit Property<float> Offlinegelir{"Offlinegelir", 0.0f};
+    static inline constinit Property<float> Binafiyat{"Binafiyat", 1e-8f};
+    static inline constinit Property<float> Hamsterfiyat{"Hamsterfiyat", 1e-8f};
+    static inline constinit Property<float> Carkfiyat{"Carkfiyat", 1e-8f};
+    static inline constinit Property<int32_t> Carksecili{"Carksecili", 20};
+    static inline constinit Property<int32_t> Carksatildi{"Carksatildi", 0};
     // (the wheel tiers Platform, Platform1 ... Platform9 follow here: wheelTier)
-    static inline Property<int32_t> Sehirgecis{"Sehirgecis", 0};
+    static inline constinit Property<int32_t> Sehirgecis{"Sehirgecis", 0};
     // (the hamster counts Cark, Cark1 ... Cark9 follow here: wheelHamsters)
-    static inline Property<int32_t> Parsel{"Parsel", 0};
-    static inline Property<int32_t> Profit{"Profit", 0};
-    static inline Property<int32_t> Parselsecili{"Parselsecili", 0};
+    static inline constinit Property<int32_t> Parsel{"Parsel", 0};
+    static inline constinit Property<int32_t> Profit{"Profit", 0};
+    static inline constinit Property<int32_t> Parselsecili{"Parselsecili", 0};
     // (Bina1 ... Bina25, Bina1gelir ... Bina25gelir, Bina1fiyat ... Bina25fiyat follow here)
-    static inline Property<float> Acmafiyati{"Acmafiyati", 0.0f};
+    static inline constinit Property<float> Acmafiyati{"Acmafiyati", 0.0f};
 
     // Building n = 1..25: level BinaN, income figure BinaNgelir, upgrade price BinaNfiyat.
     static Property<int32_t>& buildingLevel(int n);

@@ -103,6 +103,16 @@ TEST(DateText, GarbageAndTrailingJunkAreRefused) {
     EXPECT_FALSE(makeIcuLocale("de-DE")->parseDateTime("12/17/2026 3:15:03 PM").has_value());
 }
 
+TEST(DateText, TimesParsedBackDifferInSecondsWithFraction) {
+    auto locale = makeIcuLocale("en-US");
+    LocalTime left = *locale->parseDateTime("12/31/2026 11:59:30 PM");
+    LocalTime back = *locale->parseDateTime("1/1/2027 12:19:30 AM");
+    EXPECT_EQ(secondsBetween(left, back), 1200.0);
+    EXPECT_EQ(secondsBetween(back, left), -1200.0);
+    LocalTime now{back.micros + 250'000};
+    EXPECT_DOUBLE_EQ(secondsBetween(left, now), 1200.25);
+}
+
 TEST(DecimalMark, IsTheLocalesOwn) {
     EXPECT_EQ(makeIcuLocale("en-US")->decimalMark(), ".");
     EXPECT_EQ(makeIcuLocale("de-DE")->decimalMark(), ",");
