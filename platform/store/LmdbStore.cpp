@@ -101,8 +101,8 @@ std::optional<std::string> LmdbStore::checkDataFile(const std::string& path) {
     if (rc == 0) rc = mdb_cursor_open(txn, dbi, &cursor);
     if (rc == 0) {
         MDB_val key, value;
-        while ((rc = mdb_cursor_get(cursor, &key, &value, MDB_NEXT)) == 0) {
-        }
+        do rc = mdb_cursor_get(cursor, &key, &value, MDB_NEXT);
+        while (rc == 0);
         mdb_cursor_close(cursor);
     }
     mdb_txn_abort(txn);
