@@ -195,6 +195,12 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
             err << "line " << number << ": " << e.what() << "\n";
             status = 2;
             break;
+        } catch (const std::exception& e) {
+            // Not the script's fault: the game itself failed. Still one clear line, no crash.
+            out_.flush();
+            err << "line " << number << ": the game failed: " << e.what() << "\n";
+            status = 1;
+            break;
         }
     }
     out_.flush();

@@ -40,7 +40,8 @@ class ScriptRunner {
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Runs every line; returns the exit status: 0, or 2 after a bad line (its message on `err`).
+    // Runs every line; returns the exit status: 0, 2 after a bad line, 1 when the game itself
+    // failed (an exception out of a component); the message goes to `err`.
     int run(std::istream& script, std::ostream& err);
 
     // Runs one line (comments and empty lines do nothing). Throws ScriptError or SceneError.

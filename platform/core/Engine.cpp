@@ -139,12 +139,13 @@ void Engine::callHandler(Component& component, std::string_view method) {
 }
 
 void Engine::schedule(Component& component, std::string_view method, double delay, double period) {
-    if (!component.type().findHandler(method)) {
+    const auto* handler = component.type().findHandler(method);
+    if (!handler) {
         warnOnce(component.typeName() + " has no handler " + std::string(method));
         return;
     }
     int64_t periodMicros = period > 0 ? std::max<int64_t>(toMicros(period), 1) : 0;
-    deferred_.push_back({&component, std::string(method),
+    deferred_.push_back({&component, std::string(method), handler,
                          timeMicros_ + std::max<int64_t>(toMicros(delay), 0), periodMicros,
                          nextOrder_++});
 }
@@ -169,12 +170,12 @@ void Engine::runDueCalls() {
         }
         if (next == deferred_.end()) return;
         Component* component = next->component;
-        std::string method = next->method;
+        const auto* handler = next->handler;
         if (next->period > 0)
             next->due += next->period;
         else
             deferred_.erase(next);
-        callHandler(*component, method);
+        (*handler)(*component);
     }
 }
 

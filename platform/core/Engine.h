@@ -41,14 +41,14 @@ struct Services {
 };
 
 class Engine {
-public:
+  public:
     Engine(const ComponentRegistry& registry, Services services, uint32_t seed);
     ~Engine();
 
     // ---- for game logic ---------------------------------------------------------------
     float deltaTime() const { return deltaTime_; }  // seconds of the current frame
     double time() const { return static_cast<double>(timeMicros_) / 1e6; }  // game seconds
-    int64_t timeMicros() const { return timeMicros_; }  // game time, exact
+    int64_t timeMicros() const { return timeMicros_; }                      // game time, exact
 
     // Uniform integer in [minInclusive, maxExclusive).
     int randomRange(int minInclusive, int maxExclusive);
@@ -104,12 +104,13 @@ public:
     // Points the object's sound source and particle effect at this engine.
     void adoptParts(GameObject& object);
 
-private:
+  private:
     // Game time is counted in whole microseconds so that frames and delays given in decimal
     // seconds add up exactly: ten frames of 0.02 s reach a call due after 0.2 s.
     struct Deferred {
         Component* component;
         std::string method;
+        const std::function<void(Component&)>* handler;  // in the component's type, stable
         int64_t due;
         int64_t period;  // 0 for a once call
         uint64_t order;  // scheduling order; ties of due time run in it
