@@ -46,10 +46,6 @@ int32_t parseInt(std::string_view word, const char* what) {
     return value;
 }
 
-int64_t toMicros(double seconds) {
-    return std::llround(seconds * 1e6);
-}
-
 const char* flag(bool value) {
     return value ? "1" : "0";
 }
@@ -288,7 +284,7 @@ void ScriptRunner::resume(Words& w) {
 
 void ScriptRunner::runFrame(float dt) {
     input_.beginFrame();
-    clock_.advanceMicros(toMicros(dt));
+    clock_.advanceMicros(microsFromSeconds(dt));
     engine_->frame(dt);
 }
 
@@ -306,9 +302,9 @@ void ScriptRunner::wait(Words& w) {
     if (auto word = w.optional()) dt = parseFloat(*word, "frame time");
     w.end();
     if (seconds < 0) bad("wait: seconds must not be negative");
-    int64_t step = toMicros(dt);
+    int64_t step = microsFromSeconds(dt);
     if (step <= 0) bad("wait: the frame time must be positive");
-    int64_t target = toMicros(seconds);
+    int64_t target = microsFromSeconds(seconds);
     for (int64_t passed = 0; passed < target && engine_; passed += step) runFrame(dt);
 }
 
@@ -332,7 +328,7 @@ void ScriptRunner::clock(Words& w) {
     double seconds = parseSeconds(arg.substr(1), "clock");
     if (seconds < 0) bad("clock: expected +S or -S, got \"" + std::string(arg) + "\"");
     w.end();
-    clock_.advanceMicros(arg[0] == '+' ? toMicros(seconds) : -toMicros(seconds));
+    clock_.advanceMicros(arg[0] == '+' ? microsFromSeconds(seconds) : -microsFromSeconds(seconds));
 }
 
 // ---- input ----------------------------------------------------------------------------------

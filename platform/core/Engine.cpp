@@ -8,14 +8,6 @@
 
 namespace spinville {
 
-namespace {
-
-int64_t toMicros(double seconds) {
-    return std::llround(seconds * 1e6);
-}
-
-}  // namespace
-
 Engine::Engine(const ComponentRegistry& registry, Services services, uint32_t seed)
     : registry_(registry), services_(services), random_(seed) {}
 
@@ -63,7 +55,7 @@ void Engine::launch() {
 
 void Engine::frame(float dt) {
     deltaTime_ = dt;
-    timeMicros_ += toMicros(dt);
+    timeMicros_ += microsFromSeconds(dt);
     if (!scene_) return;
     for (Component* c : scene_->components())
         if (c->enabled && c->gameObject().activeInHierarchy()) c->update();
@@ -144,9 +136,9 @@ void Engine::schedule(Component& component, std::string_view method, double dela
         warnOnce(component.typeName() + " has no handler " + std::string(method));
         return;
     }
-    int64_t periodMicros = period > 0 ? std::max<int64_t>(toMicros(period), 1) : 0;
+    int64_t periodMicros = period > 0 ? std::max<int64_t>(microsFromSeconds(period), 1) : 0;
     deferred_.push_back({&component, std::string(method), handler,
-                         timeMicros_ + std::max<int64_t>(toMicros(delay), 0), periodMicros,
+                         timeMicros_ + std::max<int64_t>(microsFromSeconds(delay), 0), periodMicros,
                          nextOrder_++});
 }
 

@@ -1,7 +1,5 @@
 #include "platform/core/Parts.h"
 
-#include <cmath>
-
 #include "platform/core/Engine.h"
 
 namespace spinville {
@@ -17,9 +15,8 @@ bool SoundSource::isPlaying() const {
 void ParticleEffect::play() {
     // In whole microseconds, as game time is counted, so a burst of 0.1 s ends after 0.1 s.
     if (engine)
-        playingUntil = static_cast<double>(engine->timeMicros() +
-                                           std::llround(static_cast<double>(duration) * 1e6)) /
-                       1e6;
+        playingUntil =
+            static_cast<double>(engine->timeMicros() + microsFromSeconds(duration)) / 1e6;
 }
 
 bool ParticleEffect::isPlaying() const {

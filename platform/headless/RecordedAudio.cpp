@@ -1,7 +1,8 @@
 #include "platform/headless/RecordedAudio.h"
 
+#include "platform/services/Clock.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace spinville {
 
@@ -16,7 +17,7 @@ void RecordedAudio::playClip(const SoundSource& source, const SoundClip& clip, f
 void RecordedAudio::start(const SoundSource& source, std::string_view clip, float volume,
                           float length) {
     played_.push_back({std::string(clip), volume});
-    int64_t until = gameTime_() + std::llround(static_cast<double>(length) * 1e6);
+    int64_t until = gameTime_() + microsFromSeconds(length);
     int64_t& current = playingUntil_[&source];
     current = std::max(current, until);  // one-shots overlap: it plays until the last ends
 }

@@ -34,7 +34,14 @@ struct Where {
     throw SceneError(message + ": " + what);
 }
 
+// A short text of a value for a message. Nested structures are only counted: dumping them
+// would recurse as deep as a hostile file nests.
 std::string describe(const json& v) {
+    if (v.is_object()) return "a JSON object";
+    if (v.is_array()) {
+        for (const json& e : v)
+            if (e.is_structured()) return "a nested array";
+    }
     std::string text = v.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;

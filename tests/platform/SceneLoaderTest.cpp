@@ -181,6 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"malformed", R"({"objects": [}})",
                  "@/scene.json: malformed JSON: parse error at line 1, column 14*"},
         BadScene{"not an object", R"([1])", "@/scene.json: expected a JSON object, got [1]"},
+        BadScene{"deeply nested value",
+                 R"({"objects": [{"name": "x", "position": )" + std::string(100000, '[') +
+                     std::string(100000, ']') + "}]}",
+                 "@/scene.json: object x: field position: expected [x, y, z], got a nested array"},
         BadScene{"unknown top key", R"({"object": []})", "@/scene.json: field object: unknown key"},
         BadScene{"missing include", R"({"include": ["gone.json"]})",
                  "@/scene.json: field include[0]: cannot open scene file @/gone.json"},
