@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -65,9 +67,14 @@ void appendNumber(std::string& out, double x, int significant, int decimals) {
         out += x < 0 ? "-\u221E" : "\u221E";
         return;
     }
-    // "d.ddddde+XX": the significant digits and the power of ten of the first one.
+    // "d.ddddde+XX": the significant digits and the power of ten of the first one. to_chars
+    // gives the very text of printf's %e (both round the exact binary value correctly) at a
+    // fraction of its cost; these texts are made several times in every frame.
     char text[48];
-    std::snprintf(text, sizeof text, "%.*e", significant - 1, std::fabs(x));
+    auto end = std::to_chars(text, text + sizeof text - 1, std::fabs(x),
+                             std::chars_format::scientific, significant - 1)
+                   .ptr;
+    *end = '\0';
     char digits[40];
     int count = 0;
     const char* p = text;
@@ -118,11 +125,9 @@ void appendNumber(std::string& out, double x, int significant, int decimals) {
     }
 }
 
-}  // namespace
-
-std::string formatShownAmount(float shown, Ladder ladder, bool perSecond) {
+// The text itself, every time anew.
+std::string makeText(float shown, Ladder ladder, bool perSecond) {
     std::string text;
-    text.reserve(24);
     for (const Band& band : bands(ladder)) {
         if (shown >= band.threshold) {
             appendNumber(text, static_cast<double>(shown) / band.divisor, 15, band.decimals);
@@ -136,6 +141,41 @@ std::string formatShownAmount(float shown, Ladder ladder, bool perSecond) {
     return text;
 }
 
+// The labels are refreshed by polling in every frame, so nearly every text asked for is one that
+// was made a frame before (a rate, a price; the balances change five times a second). The last
+// few texts are kept, by the exact bits of the value, and handed out again. The decimal mark is
+// part of every text: setting it forgets them.
+struct RecentText {
+    uint32_t bits = 0;
+    uint8_t kind = 0;  // 0: empty slot; otherwise the ladder and the rate flag, see kindOf
+    std::string text;
+};
+constexpr size_t kRecentTexts = 32;
+
+std::array<RecentText, kRecentTexts>& recentTexts() {
+    static std::array<RecentText, kRecentTexts> texts;
+    return texts;
+}
+
+uint8_t kindOf(Ladder ladder, bool perSecond) {
+    return static_cast<uint8_t>(1 + (ladder == Ladder::Short ? 2 : 0) + (perSecond ? 1 : 0));
+}
+
+}  // namespace
+
+std::string formatShownAmount(float shown, Ladder ladder, bool perSecond) {
+    uint32_t bits = std::bit_cast<uint32_t>(shown);
+    uint8_t kind = kindOf(ladder, perSecond);
+    size_t slot = (((bits * 2654435761u) >> 27) ^ kind) % kRecentTexts;
+    RecentText& recent = recentTexts()[slot];
+    if (recent.kind == kind && recent.bits == bits) return recent.text;
+    std::string text = makeText(shown, ladder, perSecond);
+    recent.bits = bits;
+    recent.kind = kind;
+    recent.text = text;
+    return text;
+}
+
 std::string formatAmount(float value, float subtracted, Ladder ladder, bool perSecond) {
     float shown = (value - subtracted) * 1e9f;
     return formatShownAmount(shown, ladder, perSecond);
@@ -143,6 +183,7 @@ std::string formatAmount(float value, float subtracted, Ladder ladder, bool perS
 
 void setAmountDecimalMark(std::string mark) {
     decimalMark() = std::move(mark);
+    for (RecentText& recent : recentTexts()) recent.kind = 0;
 }
 const std::string& amountDecimalMark() {
     return decimalMark();
