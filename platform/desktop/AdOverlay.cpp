@@ -1,0 +1,80 @@
+#include "platform/desktop/AdOverlay.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/desktop/UiRenderer.h"
+
+namespace spinville::desktop {
+
+namespace {
+
+ImVec2 im(glm::vec2 v) {
+    return {v.x, v.y};
+}
+
+// A control of the advert; true when released over it.
+bool control(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
+             glm::vec2 size, ImU32 fill, float scale) {
+    ImGui::SetCursorScreenPos(im(min));
+    bool released = ImGui::InvisibleButton(id, im(size));
+    ImU32 face = ImGui::IsItemHovered() ? (fill | IM_COL32(30, 30, 30, 0)) : fill;
+    list->AddRectFilled(im(min), im(min + size), face, 20 * scale);
+    ui::fittedText(list, font, text, min, size, IM_COL32_WHITE, 56 * scale, true);
+    return released;
+}
+
+}  // namespace
+
+void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
+                double time) {
+    if (!ads.showing()) return;
+    const std::string placement = ads.showing()->placement;
+    const float s = fit.scale;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(im(windowSize));
+    ImGui::Begin("##advert", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilledMultiColor(ImVec2(0, 0), im(windowSize), IM_COL32(40, 30, 90, 255),
+                                  IM_COL32(40, 30, 90, 255), IM_COL32(200, 80, 120, 255),
+                                  IM_COL32(200, 80, 120, 255));
+
+    // A wheel that spins while the advert plays.
+    glm::vec2 center = fit.toWindow({540, 760});
+    float r = 230 * s;
+    list->AddCircle(im(center), r, IM_COL32(255, 255, 255, 200), 40, 14 * s);
+    for (int i = 0; i < 6; ++i) {
+        float a = static_cast<float>(time) * 2.5f + static_cast<float>(i) * 1.0472f;
+        list->AddLine(im(center), im(center + r * glm::vec2(std::cos(a), std::sin(a))),
+                      IM_COL32(255, 255, 255, 150), 6 * s);
+    }
+    ui::coinIcon(list, center, 70 * s);
+
+    ui::fittedText(list, font, "Test advert", fit.toWindow({80, 230}), glm::vec2(920, 120) * s,
+                   IM_COL32_WHITE, 90 * s, true);
+    ui::fittedText(list, font, placement, fit.toWindow({80, 360}), glm::vec2(920, 90) * s,
+                   IM_COL32(255, 220, 120, 255), 64 * s, true);
+
+    double left = ads.secondsLeft();
+    std::string status = left > 0 ? "Ends in " + std::to_string(static_cast<int>(std::ceil(left)))
+                                  : "Thanks for watching!";
+    ui::fittedText(list, font, status, fit.toWindow({80, 1080}), glm::vec2(920, 100) * s,
+                   IM_COL32_WHITE, 64 * s, true);
+
+    if (control(list, font, "skip", "Skip", fit.toWindow({760, 60}), glm::vec2(260, 110) * s,
+                IM_COL32(0, 0, 0, 110), s))
+        ads.skip();
+    else if (left <= 0 && control(list, font, "close", "Close", fit.toWindow({290, 1300}),
+                                  glm::vec2(500, 170) * s, IM_COL32(60, 170, 90, 255), s))
+        ads.close();
+    ImGui::End();
+}
+
+}  // namespace spinville::desktop

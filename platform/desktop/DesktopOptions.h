@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the `spinville` binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spinville::desktop {
+
+// How the test-mode ad service behaves, so that every advert path can be tried by hand.
+enum class AdMode { Normal, NeverReady, Fail };
+
+struct DesktopOptions {
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::optional<std::string> locale;         // BCP 47 tag; the system's when absent
+    std::optional<std::string> storeDir;       // the data directory's when absent
+    std::optional<std::string> screenshotDir;  // see defaultScreenshotDirectory()
+    std::string scene;                         // the game's own scene when empty
+    AdMode ads = AdMode::Normal;
+    int benchmarkFrames = 0;  // > 0: measure frame times and exit
+    int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
+    std::optional<uint32_t> seed;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments after the program name; nullopt with `error` set for a bad one.
+std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args,
+                                                  std::string& error);
+
+// $XDG_PICTURES_DIR/spinville, else ~/Pictures/spinville, else ./screenshots.
+std::string defaultScreenshotDirectory();
+
+extern const char* const kDesktopUsage;
+
+}  // namespace spinville::desktop

@@ -1,0 +1,63 @@
+#pragma once
+// Draws the 3D scene with OpenGL ES 3.0: a sky, the ground under the city, every active object
+// with a shape as a lit low-poly primitive in its materials' colours, and the particle pieces.
+// Each frame the visible objects are transformed on the CPU into one vertex batch (two with
+// the see-through ones), which is drawn with one call each: cheap for software renderers and
+// phones alike, and a material or transform change shows in the very next frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "platform/desktop/Animation.h"
+#include "platform/desktop/Meshes.h"
+#include "platform/desktop/Particles.h"
+#include "platform/desktop/SceneMath.h"
+#include "platform/scene/Scene.h"
+
+namespace spinville::desktop {
+
+class SceneRenderer {
+  public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers; false with `error` set when it cannot.
+    bool init(std::string& error);
+    // Builds this frame's batches for a view of the given aspect ratio.
+    void prepare(const Scene& scene, const Animation& animation, const Particles& particles,
+                 float aspect);
+    // Draws the prepared frame into the bound framebuffer, `width` x `height` pixels.
+    void draw(int width, int height);
+
+    const CameraPose& camera() const { return camera_; }
+    size_t drawnObjects() const { return drawnObjects_; }
+    size_t vertexCount() const { return opaque_.size() + clear_.size(); }
+
+    struct Vertex {
+        float position[3];
+        float normal[3];
+        uint8_t color[4];
+    };
+
+  private:
+    void append(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
+                const glm::vec4* slotColors);
+    void upload(GLuint buffer, const std::vector<Vertex>& vertices, size_t& capacity);
+    void drawBatch(GLuint vao, size_t count);
+
+    GLuint program_ = 0, skyProgram_ = 0;
+    GLuint vao_[2] = {0, 0}, vbo_[2] = {0, 0}, skyVao_ = 0;
+    size_t capacity_[2] = {0, 0};
+    GLint uViewProj_ = -1, uCameraPos_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
+    std::vector<Vertex> opaque_, clear_;
+    CameraPose camera_;
+    glm::mat4 viewProj_{1};
+    size_t drawnObjects_ = 0;
+};
+
+}  // namespace spinville::desktop

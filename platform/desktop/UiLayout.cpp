@@ -1,0 +1,83 @@
+#include "platform/desktop/UiLayout.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace spinville::desktop {
+
+CanvasFit fitCanvas(float windowWidth, float windowHeight) {
+    CanvasFit fit;
+    fit.scale = std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight);
+    if (!(fit.scale > 0)) fit.scale = 1;
+    fit.offset = {(windowWidth - kCanvasWidth * fit.scale) * 0.5f,
+                  (windowHeight - kCanvasHeight * fit.scale) * 0.5f};
+    return fit;
+}
+
+bool hasDefaultFill(const UiElement& ui) {
+    return ui.color.r == 1 && ui.color.g == 1 && ui.color.b == 1 && ui.color.a == 1;
+}
+
+namespace {
+
+struct Walker {
+    const Scene& scene;
+    const CanvasFit& fit;
+    std::unordered_map<const GameObject*, const SceneObject*> entries;
+    std::vector<UiBox> boxes;
+
+    // `origin` is the canvas position of the nearest UI ancestor's corner.
+    void visit(GameObject& object, glm::vec2 origin, int depth, GameObject* button) {
+        if (!object.activeSelf()) return;
+        auto it = entries.find(&object);
+        const SceneObject* entry = it == entries.end() ? nullptr : it->second;
+        if (entry && entry->ui) {
+            const UiElement& ui = *entry->ui;
+            glm::vec2 corner = origin + glm::vec2(ui.rect[0], ui.rect[1]);
+            UiBox box;
+            box.entry = entry;
+            box.object = &object;
+            box.kind = ui.kind;
+            box.min = fit.toWindow(corner);
+            box.size = glm::vec2(ui.rect[2], ui.rect[3]) * fit.scale;
+            box.depth = depth;
+            if (ui.kind == UiElement::Kind::Button) button = &object;
+            box.button = button;
+            bool filled = ui.color.a > 0;
+            switch (ui.kind) {
+                case UiElement::Kind::Button:
+                    box.blocking = true;
+                    break;
+                case UiElement::Kind::Label:
+                    box.blocking = false;
+                    break;
+                case UiElement::Kind::Panel:
+                case UiElement::Kind::Image:
+                    box.blocking = filled && !button;
+                    break;
+            }
+            boxes.push_back(box);
+            origin = corner;
+            ++depth;
+        }
+        for (GameObject* child : object.children()) visit(*child, origin, depth, button);
+    }
+};
+
+}  // namespace
+
+std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit) {
+    Walker w{scene, fit, {}, {}};
+    for (const SceneObject& entry : scene.objects()) w.entries[entry.object.get()] = &entry;
+    for (const SceneObject& entry : scene.objects())
+        if (!entry.object->parent()) w.visit(*entry.object, {0, 0}, 0, nullptr);
+    return std::move(w.boxes);
+}
+
+const UiBox* topmostAt(const std::vector<UiBox>& boxes, glm::vec2 p) {
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if (it->blocking && it->contains(p)) return &*it;
+    return nullptr;
+}
+
+}  // namespace spinville::desktop

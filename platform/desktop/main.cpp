@@ -1,0 +1,31 @@
+// spinville: the game in a window.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <SDL.h>  // on phones SDL provides the real entry point and calls this main
+
+#include "platform/desktop/DesktopGame.h"
+#include "platform/desktop/DesktopOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace spinville::desktop;
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseDesktopOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "spinville: %s\n%s", error.c_str(), kDesktopUsage);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(kDesktopUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("spinville %s\n", SPINVILLE_VERSION);
+        return 0;
+    }
+    return runDesktopGame(*options, started);
+}
