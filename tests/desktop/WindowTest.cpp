@@ -1,0 +1,266 @@
+// The real `spinville` binary in a window on a virtual X display: a click where the first
+// parcel's buy sign is drawn buys the parcel, the Space key saves a picture of the window
+// that is not blank, and at quit the pause handler's write reaches the store.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/SceneMath.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/MemoryLog.h"
+#include "platform/headless/RecordedAudio.h"
+#include "platform/headless/RecordedCapture.h"
+#include "platform/headless/ScriptedAdService.h"
+#include "platform/headless/VirtualClock.h"
+#include "platform/locale/IcuLocale.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/GameStore.h"
+#include "platform/store/MemoryStore.h"
+#include "state/GameData.h"
+
+extern char** environ;
+
+namespace spinville::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 960, kHeight = 540;  // wide enough that the first parcel is in view
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        fs::path candidate = fs::path(all.substr(start, end - start)) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool builtWithSanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// A child process started with extra environment variables.
+class Child {
+  public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          const std::string& output) {
+        std::vector<std::string> envAll;
+        for (char** e = environ; *e; ++e) envAll.push_back(*e);
+        envAll.insert(envAll.end(), env.begin(), env.end());
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (auto& e : envAll) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            status_ = status;
+            return false;
+        }
+        return true;
+    }
+    // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
+    int stop(std::chrono::seconds patience) {
+        if (pid_ > 0) kill(pid_, SIGTERM);
+        auto until = std::chrono::steady_clock::now() + patience;
+        while (running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(50ms);
+        if (pid_ > 0) return -1;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// Where the scene draws `name` when the game has just started, in a kWidth x kHeight view.
+glm::vec2 drawnAtStart(const std::string& name) {
+    MemoryLog log;
+    MemoryStore store(log);
+    VirtualClock clock;
+    auto locale = makeIcuLocale("en-US");
+    ScriptedAdService ads;
+    RecordedAudio audio([] { return int64_t{0}; });
+    HeadlessInput input;
+    FixedPointerOverUi overUi;
+    RecordedCapture capture;
+    ComponentRegistry registry;
+    registerGameComponents(registry);
+    GameData::attach(&store);
+    GameData::unload();
+    glm::vec2 at{-1, -1};
+    {
+        Engine engine(registry,
+                      {&store, &clock, locale.get(), &ads, &log, &audio, &input, &overUi, &capture},
+                      1);
+        engine.setScreenSize(kWidth, kHeight);
+        engine.load(std::string(SPINVILLE_SOURCE_DIR) + "/assets/scene/main.json");
+        engine.launch();
+        engine.frame(0.02f);
+        GameObject* object = engine.find(name);
+        if (object) {
+            auto p = worldToScreen(cameraPose(engine.scene().mainCamera()),
+                                   toGlm(object->transform().position()),
+                                   {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+            if (p) at = *p;
+        }
+        engine.destroy();
+    }
+    GameData::attach(nullptr);
+    GameData::unload();
+    return at;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (builtWithSanitizers())
+            GTEST_SKIP() << "the window test runs in the normal build (software GL under the "
+                            "sanitizers is too slow and its drivers' leaks are not ours)";
+        if (!onPath("Xvfb") || !onPath("xdotool"))
+            GTEST_SKIP() << "Xvfb and xdotool are needed (make setup installs them)";
+        char pattern[] = "/tmp/spinville-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
+    glm::vec2 sign = drawnAtStart("buy1");
+    ASSERT_GT(sign.x, 0);
+    ASSERT_LT(sign.x, kWidth);
+    ASSERT_GT(sign.y, 0);
+    ASSERT_LT(sign.y, kHeight);
+
+    // A display number from the server itself, so parallel runs never collide.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Child xvfb({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                "-nolisten", "tcp"},
+               {}, dir_ + "/xvfb.log");
+    close(fds[1]);
+    ASSERT_TRUE(xvfb.started());
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    std::string display = ":" + number;
+    std::string xdo = "DISPLAY=" + display + " xdotool ";
+
+    Child game({SPINVILLE_DESKTOP_BINARY, "--window",
+                std::to_string(kWidth) + "x" + std::to_string(kHeight), "--store", dir_ + "/store",
+                "--screenshots", dir_ + "/shots", "--seed", "1"},
+               {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+               dir_ + "/game.log");
+    ASSERT_TRUE(game.started());
+
+    std::string window;
+    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
+        window = run(xdo + "search --name '^Spinville$' 2>/dev/null | head -1");
+        if (window.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no window appeared; see " << dir_ << "/game.log";
+    window.erase(window.find_last_not_of("\n") + 1);
+    std::string geometry = run(xdo + "getwindowgeometry --shell " + window);
+    int x = 0, y = 0;
+    std::sscanf(geometry.substr(geometry.find("X=")).c_str(), "X=%d", &x);
+    std::sscanf(geometry.substr(geometry.find("Y=")).c_str(), "Y=%d", &y);
+    std::this_thread::sleep_for(1500ms);  // the first frames run
+
+    int px = x + static_cast<int>(sign.x), py = y + static_cast<int>(sign.y);
+    // A relative move after the absolute one, or SDL keeps the old pointer position.
+    run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
+        " mousemove_relative 1 0 click 1");
+    std::this_thread::sleep_for(800ms);  // the parcel is counted a tenth of a second later
+    run(xdo + "key space");
+    fs::path shot = fs::path(dir_) / "shots" / "screenshot0.png";
+    for (int i = 0; i < 50 && !fs::exists(shot); ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(game.stop(10s), 0) << "see " << dir_ << "/game.log";
+    xvfb.stop(5s);
+
+    MemoryLog log;
+    GameStore opened = openGameStore(dir_ + "/store", log);
+    ASSERT_TRUE(opened.store);
+    EXPECT_EQ(opened.store->getInt("Parsel", 0), 1);
+    // The pause handler ran at quit, before the store was closed.
+    EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));
+
+    ASSERT_TRUE(fs::exists(shot));
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    std::set<uint32_t> colours;
+    for (int i = 0; i < w * h; i += 7)
+        colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 200u) << "the picture of the window is (nearly) blank";
+}
+
+}  // namespace
+}  // namespace spinville::desktop
