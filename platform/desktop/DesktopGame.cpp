@@ -389,12 +389,20 @@ int Game::benchmark() {
             last = now;
         }
     };
+    // With --screenshots each view leaves a picture of its last frame.
+    auto picture = [&](const char* name) {
+        if (options_.screenshotDir) capture_->capture(name, 1);
+    };
     play(30, nullptr);
     play(n, &city);
+    picture("benchmark-city.png");
+    play(1, nullptr);
     size_t cityObjects = renderer_.drawnObjects(), cityVertices = renderer_.vertexCount();
     if (GameObject* building = engine_->find("hamsterBuilding")) engine_->tap(*building);
     play(120, nullptr);  // the camera glides into the hamster room
     play(n, &room);
+    picture("benchmark-hamster-room.png");
+    play(1, nullptr);
     size_t roomObjects = renderer_.drawnObjects(), roomVertices = renderer_.vertexCount();
     std::vector<double> all = city;
     all.insert(all.end(), room.begin(), room.end());

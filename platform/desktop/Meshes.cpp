@@ -74,6 +74,7 @@ Mesh makePlane() {
     strip(-0.5f, -frame, -frame, frame);
     strip(frame, -frame, 0.5f, frame);
     b.mesh.slotCount = 3;
+    b.mesh.radius = 0.9f;
     return b.mesh;
 }
 

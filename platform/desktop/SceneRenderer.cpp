@@ -26,16 +26,21 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec4 vColor;
 out vec3 vWorld;
-const vec3 kSunDir = normalize(vec3(-0.45, 0.8, -0.35));
-const vec3 kSunColor = vec3(0.62, 0.56, 0.46);
-const vec3 kSkyLight = vec3(0.62, 0.68, 0.78);
-const vec3 kGroundLight = vec3(0.36, 0.33, 0.30);
+// A warm key light from above and behind the city camera's left, a cool fill light from the
+// other side (the hamster room looks the other way), and a sky-and-ground ambient.
+const vec3 kKeyDir = normalize(vec3(-0.45, 0.8, -0.4));
+const vec3 kKeyColor = vec3(0.50, 0.46, 0.38);
+const vec3 kFillDir = normalize(vec3(0.5, 0.35, 0.6));
+const vec3 kFillColor = vec3(0.16, 0.18, 0.22);
+const vec3 kSkyLight = vec3(0.64, 0.68, 0.76);
+const vec3 kGroundLight = vec3(0.44, 0.41, 0.38);
 void main() {
     vec3 n = normalize(aNormal);
     vec3 ambient = mix(kGroundLight, kSkyLight, 0.5 + 0.5 * n.y);
-    // Wrapped diffuse: faces turned away from the sun still get a little of it.
-    float sun = max((dot(n, kSunDir) + 0.25) / 1.25, 0.0);
-    vColor = vec4(aColor.rgb * (ambient + kSunColor * sun), aColor.a);
+    // Wrapped diffuse: faces turned a little away still get some of the light.
+    float key = max((dot(n, kKeyDir) + 0.25) / 1.25, 0.0);
+    float fill = max(dot(n, kFillDir), 0.0);
+    vColor = vec4(aColor.rgb * (ambient + kKeyColor * key + kFillColor * fill), aColor.a);
     vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }

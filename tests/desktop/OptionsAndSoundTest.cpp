@@ -1,0 +1,118 @@
+// The command line, and the sound clips the scene plays.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/SdlAudio.h"
+
+namespace spinville::desktop {
+namespace {
+
+std::optional<DesktopOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = parseDesktopOptions(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(DesktopOptions, GoodOptionsAreTaken) {
+    auto o = parse({"--window", "720x1280", "--fullscreen", "--locale", "de-DE", "--store", "/s",
+                    "--screenshots", "/p", "--ads", "never-ready", "--benchmark-frames", "50",
+                    "--msaa", "0", "--seed", "7", "--scene", "x.json"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->windowWidth, 720);
+    EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(*o->locale, "de-DE");
+    EXPECT_EQ(*o->storeDir, "/s");
+    EXPECT_EQ(*o->screenshotDir, "/p");
+    EXPECT_EQ(o->ads, AdMode::NeverReady);
+    EXPECT_EQ(o->benchmarkFrames, 50);
+    EXPECT_EQ(o->msaa, 0);
+    EXPECT_EQ(*o->seed, 7u);
+    EXPECT_EQ(o->scene, "x.json");
+    auto defaults = parse({});
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->windowWidth, 540);
+    EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_EQ(defaults->ads, AdMode::Normal);
+    EXPECT_TRUE(parse({"--help"})->help);
+    EXPECT_TRUE(parse({"--version"})->version);
+    EXPECT_EQ(parse({"--ads", "fail"})->ads, AdMode::Fail);
+}
+
+TEST(DesktopOptions, BadOptionsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--window", "540"}, "--window: expected WxH"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--window", "540x960x3"}, "--window"},
+        {{"--window"}, "--window needs a value"},
+        {{"--ads", "sometimes"}, "--ads: expected normal, never-ready or fail"},
+        {{"--benchmark-frames", "0"}, "--benchmark-frames"},
+        {{"--benchmark-frames", "ten"}, "--benchmark-frames"},
+        {{"--msaa", "64"}, "--msaa"},
+        {{"--store", ""}, "--store needs a value"},
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// Every clip any scene file names ships as a WAV file that SDL_mixer plays, about as long as
+// the scene says the clip lasts.
+TEST(Sound, EveryClipOfTheSceneShipsAndPlaysForItsLength) {
+    namespace fs = std::filesystem;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(std::string(SPINVILLE_SOURCE_DIR) + "/assets/audio");
+    ASSERT_TRUE(audio.open());
+    int clips = 0;
+    for (const auto& file :
+         fs::directory_iterator(fs::path(SPINVILLE_SOURCE_DIR) / "assets/scene")) {
+        std::ifstream in(file.path());
+        auto scene = nlohmann::json::parse(in);
+        if (!scene.contains("clips")) continue;
+        for (const auto& clip : scene["clips"]) {
+            std::string name = clip["name"];
+            float length = clip["length"];
+            fs::path wav = fs::path(SPINVILLE_SOURCE_DIR) / "assets/audio" / (name + ".wav");
+            ASSERT_TRUE(fs::exists(wav)) << name << " has no sound file; run scripts/gen_audio.py";
+            Mix_Chunk* chunk = Mix_LoadWAV(wav.c_str());
+            ASSERT_NE(chunk, nullptr) << name;
+            int frequency = 0, channels = 0;
+            Uint16 format = 0;
+            Mix_QuerySpec(&frequency, &format, &channels);
+            float seconds =
+                static_cast<float>(chunk->alen) / static_cast<float>(frequency * channels * 2);
+            EXPECT_NEAR(seconds, length, 0.05f) << name;
+            Mix_FreeChunk(chunk);
+            ++clips;
+        }
+    }
+    EXPECT_GE(clips, 6);
+
+    // A source plays while its clip sounds, and the same holds for a clip without a file.
+    SoundSource source, other;
+    EXPECT_FALSE(audio.isPlaying(source));
+    audio.playClip(source, SoundClip{"hamsteral", 0.5f}, 0.8f);
+    audio.playClip(other, SoundClip{"no-such-clip", 0.3f}, 1.0f);
+    EXPECT_TRUE(audio.isPlaying(source));
+    EXPECT_TRUE(audio.isPlaying(other));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    EXPECT_FALSE(audio.isPlaying(source));
+    EXPECT_FALSE(audio.isPlaying(other));
+}
+
+}  // namespace
+}  // namespace spinville::desktop
