@@ -13,7 +13,7 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 \
            nlohmann-json3-dev liblmdb-dev libicu-dev libsqlite3-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
-           libgl1-mesa-dri xvfb xdotool xauth clang libclang-rt-14-dev
+           libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev
 
 .PHONY: setup build build-asan play test test-fast test-asan bench clean format
 
