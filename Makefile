@@ -15,7 +15,7 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev
 
-.PHONY: setup build build-asan play test test-fast test-asan bench clean format
+.PHONY: setup build build-asan play test test-fast test-asan bench clean format soak
 
 setup:
 	@bash scripts/setup.sh $(PACKAGES)
@@ -45,6 +45,11 @@ test: setup
 bench: build
 	@$(BUILD_DIR)/bin/bench-store
 	@if [ -x $(BUILD_DIR)/bin/bench-frame ]; then $(BUILD_DIR)/bin/bench-frame; fi
+
+# The soak bot for HOURS simulated hours per seed (the suite plays one hour per seed).
+HOURS ?= 25
+soak: build
+	@SPINVILLE_SOAK_HOURS=$(HOURS) $(BUILD_DIR)/bin/test-soak --gtest_filter='Soak.*'
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

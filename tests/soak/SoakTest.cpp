@@ -1,0 +1,77 @@
+// The soak: a bot plays new games for hours of game time and checks the books after every step
+// (see SoakBot.h). The suite plays a short horizon; a long one runs with
+//
+//     make soak HOURS=50            (or SPINVILLE_SOAK_HOURS=50 build/bin/test-soak)
+//
+// SPINVILLE_SOAK_SEED=N plays only that seed. On a failure the lines played so far are written
+// as a spinville-sim script, named in the message.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/soak/SoakBot.h"
+
+namespace spinville::soak {
+namespace {
+
+double hoursPerSeed() {
+    const char* text = std::getenv("SPINVILLE_SOAK_HOURS");
+    return text ? std::atof(text) : 1.0;
+}
+
+std::vector<uint32_t> seeds() {
+    if (const char* text = std::getenv("SPINVILLE_SOAK_SEED"))
+        return {static_cast<uint32_t>(std::strtoul(text, nullptr, 10))};
+    return {1, 2, 3, 4};
+}
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "soak-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Odd seeds play on the LMDB store (and sometimes open it again at a relaunch, as a new process
+// does), even seeds in memory.
+TEST(Soak, NewGamesPlayedForHoursKeepTheirBooksAcrossKillsAndRelaunches) {
+    double played = 0;
+    for (uint32_t seed : seeds()) {
+        ScratchDir dir;
+        SoakOptions options;
+        options.seed = seed;
+        options.hours = hoursPerSeed();
+        if (seed % 2 == 1) options.storeDir = dir.path();
+        SoakResult result = playSoak(options);
+        std::cout << "soak seed " << seed << (seed % 2 == 1 ? " (LMDB): " : " (memory): ")
+                  << result.summary() << "\n";
+        ASSERT_EQ(result.failure, "") << "the lines played are in " << result.scriptPath;
+        // The bot really plays: it gets through the tutorial and buys in both views.
+        if (options.hours >= 1.0) {
+            EXPECT_EQ(result.tutorialStep, 7);
+            EXPECT_GE(result.parcels, 5);
+            EXPECT_GE(result.wheels, 3);
+            EXPECT_GT(result.relaunches, 0);
+            EXPECT_GT(result.adverts, 0);
+        }
+        played += result.playedSeconds;
+    }
+    std::cout << "soak: " << played / 3600.0 << " simulated hours played clean\n";
+}
+
+}  // namespace
+}  // namespace spinville::soak
