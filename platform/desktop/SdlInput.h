@@ -15,13 +15,14 @@ class SdlInput final : public Input {
     Vec3 pointerPosition() const override;
     bool primaryButtonDown() const override { return !blocked_ && button_.down; }
     bool primaryButtonHeld() const override { return !blocked_ && (button_.held || button_.down); }
-    bool keyDown(Key key) const override { return !blocked_ && keys_[index(key)].down; }
-    bool keyUp(Key key) const override { return !blocked_ && keys_[index(key)].up; }
+    bool keyDown(Key key) const override { return keys_[index(key)].down; }
+    bool keyUp(Key key) const override { return keys_[index(key)].up; }
 
     // Clears last frame's edges and reads where the pointer is now.
     void beginFrame();
     void handle(const SDL_Event& event);
-    // While something covers the game (a full-screen advert) it sees no pointer or keys.
+    // While something covers the game (a full-screen advert) the game sees no pointer; keys
+    // still reach it (Space takes a picture of the advert too).
     void setBlocked(bool blocked) { blocked_ = blocked; }
     // The window's size in points and its drawable size in pixels, for pixel positions.
     void setWindowSize(int width, int height, int drawableWidth, int drawableHeight);

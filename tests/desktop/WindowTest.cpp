@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,11 +73,20 @@ bool builtWithSanitizers() {
 // A child process started with extra environment variables.
 class Child {
   public:
+    // `env` entries NAME=VALUE are added, bare NAMEs are removed from the environment.
     Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
           const std::string& output) {
         std::vector<std::string> envAll;
-        for (char** e = environ; *e; ++e) envAll.push_back(*e);
-        envAll.insert(envAll.end(), env.begin(), env.end());
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            bool removed = false;
+            for (const std::string& name : env)
+                removed = removed ||
+                          (name.find('=') == std::string::npos && entry.rfind(name + "=", 0) == 0);
+            if (!removed) envAll.push_back(entry);
+        }
+        for (const std::string& e : env)
+            if (e.find('=') != std::string::npos) envAll.push_back(e);
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -260,6 +271,23 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
         colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 200u) << "the picture of the window is (nearly) blank";
+}
+
+TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
+    char pattern[] = "/tmp/spinville-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    Child game({SPINVILLE_DESKTOP_BINARY, "--store", dir + "/store"},
+               {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"},
+               dir + "/out.log");
+    ASSERT_TRUE(game.started());
+    for (int i = 0; i < 200 && game.running(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(game.stop(5s), 1);
+    std::ifstream in(dir + "/out.log");
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("spinville: no display can be opened"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir + "/store")) << "nothing is stored when the game cannot start";
+    fs::remove_all(dir);
 }
 
 }  // namespace
