@@ -134,6 +134,7 @@ class Game {
     int width_ = 1, height_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
     CanvasFit fit_;
     double firstFrameSeconds_ = -1;
+    bool offscreen_ = false;
 };
 
 bool Game::setUpLocale() {
@@ -272,6 +273,9 @@ void Game::render() {
     capture_->takePending(drawableWidth_, drawableHeight_, options_.msaa,
                           [this](int w, int h, float factor) { drawFrame(w, h, factor); });
     window_->swap();
+    // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
+    // software renderer would queue frames without end: wait for each frame to be drawn.
+    if (offscreen_) glFinish();
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
 }
 
@@ -310,6 +314,7 @@ int Game::run() {
         SDL_Quit();
         return 1;
     }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
     if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;

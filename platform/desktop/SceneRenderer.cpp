@@ -29,11 +29,11 @@ out vec3 vWorld;
 // A warm key light from above and behind the city camera's left, a cool fill light from the
 // other side (the hamster room looks the other way), and a sky-and-ground ambient.
 const vec3 kKeyDir = normalize(vec3(-0.45, 0.8, -0.4));
-const vec3 kKeyColor = vec3(0.50, 0.46, 0.38);
+const vec3 kKeyColor = vec3(0.44, 0.40, 0.33);
 const vec3 kFillDir = normalize(vec3(0.5, 0.35, 0.6));
-const vec3 kFillColor = vec3(0.16, 0.18, 0.22);
-const vec3 kSkyLight = vec3(0.64, 0.68, 0.76);
-const vec3 kGroundLight = vec3(0.44, 0.41, 0.38);
+const vec3 kFillColor = vec3(0.17, 0.19, 0.23);
+const vec3 kSkyLight = vec3(0.72, 0.75, 0.82);
+const vec3 kGroundLight = vec3(0.52, 0.49, 0.45);
 void main() {
     vec3 n = normalize(aNormal);
     vec3 ambient = mix(kGroundLight, kSkyLight, 0.5 + 0.5 * n.y);
