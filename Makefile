@@ -15,7 +15,7 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev
 
-.PHONY: setup build build-asan play test test-fast test-asan bench clean format soak
+.PHONY: setup build build-asan play test test-fast test-asan bench clean format soak fuzz
 
 setup:
 	@bash scripts/setup.sh $(PACKAGES)
@@ -50,6 +50,23 @@ bench: build
 HOURS ?= 25
 soak: build
 	@SPINVILLE_SOAK_HOURS=$(HOURS) $(BUILD_DIR)/bin/test-soak --gtest_filter='Soak.*'
+
+# The fuzzers (clang's libFuzzer with the sanitizers) built in FUZZ_DIR and run SECONDS seconds
+# each from the seed corpus in fuzz/corpus; new inputs go to FUZZ_DIR/corpus, crashes and hangs to
+# FUZZ_DIR/findings.
+FUZZ_DIR ?= build-fuzz
+SECONDS  ?= 60
+fuzz:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSPINVILLE_FUZZ=ON -DSPINVILLE_DESKTOP=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-scene fuzz-script
+	@for target in scene:65536 script:8192; do \
+	  name=$${target%%:*}; mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/findings/$$name; \
+	  echo "fuzz-$$name: $(SECONDS) s"; \
+	  $(FUZZ_DIR)/bin/fuzz-$$name -max_total_time=$(SECONDS) -timeout=25 -max_len=$${target##*:} \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/$$name/ \
+	    $(FUZZ_DIR)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -283,6 +283,9 @@ void ScriptRunner::resume(Words& w) {
 // ---- time -----------------------------------------------------------------------------------
 
 void ScriptRunner::runFrame(float dt) {
+    if (frameBudget_ >= 0 && framesRun_ >= frameBudget_)
+        bad("the run's budget of " + std::to_string(frameBudget_) + " frames is used up");
+    ++framesRun_;
     input_.beginFrame();
     clock_.advanceMicros(microsFromSeconds(dt));
     engine_->frame(dt);

@@ -47,6 +47,10 @@ class ScriptRunner {
     // Runs one line (comments and empty lines do nothing). Throws ScriptError or SceneError.
     void execute(std::string_view line);
 
+    // Stops the run, as at a bad line, at the first frame beyond `frames` frames: for scripts
+    // that cannot be trusted to end (a fuzzer's "wait 1e9"). Without it a run has no limit.
+    void limitFrames(int64_t frames) { frameBudget_ = frames; }
+
     bool running() const { return engine_ != nullptr; }
     Engine* engine() const { return engine_.get(); }
     KeyValueStore& store() const { return *store_; }
@@ -123,6 +127,8 @@ class ScriptRunner {
     HeadlessInput input_;
     FixedPointerOverUi overUi_;
     std::unique_ptr<Engine> engine_;
+    int64_t frameBudget_ = -1;  // no limit
+    int64_t framesRun_ = 0;
 };
 
 }  // namespace spinville

@@ -1,0 +1,85 @@
+// Fuzzes the scene loader: every input is a scene file, loaded with the game's component types.
+// A bad file must be refused with a SceneError; anything else (a crash, a hang, another
+// exception, a sanitizer report) is a fault.
+//
+// The input is written beside copies of the game's own scene files, so that its "include" lists
+// can join them (main.json, city.json, ...).
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessInput.h"
+#include "platform/headless/MemoryLog.h"
+#include "platform/headless/RecordedAudio.h"
+#include "platform/headless/RecordedCapture.h"
+#include "platform/headless/ScriptedAdService.h"
+#include "platform/headless/VirtualClock.h"
+#include "platform/locale/IcuLocale.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+using namespace spinville;
+
+struct World {
+    World() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzz-scene-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        for (const auto& entry :
+             std::filesystem::directory_iterator(SPINVILLE_SOURCE_DIR "/assets/scene"))
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+        input = (dir / "fuzz-input.json").string();
+        registerGameComponents(registry);
+    }
+    ~World() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::filesystem::path dir;
+    std::string input;
+    ComponentRegistry registry;
+    MemoryLog log;
+    MemoryStore store{log};
+    VirtualClock clock;
+    std::unique_ptr<Locale> locale = makeIcuLocale("en-US");
+    ScriptedAdService ads;
+    RecordedAudio audio{[] { return int64_t{0}; }};
+    HeadlessInput inputs;
+    FixedPointerOverUi overUi;
+    RecordedCapture capture;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    World& w = world();
+    {
+        std::ofstream file(w.input, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Services services{&w.store, &w.clock,  w.locale.get(), &w.ads,    &w.log,
+                      &w.audio, &w.inputs, &w.overUi,      &w.capture};
+    Engine engine(w.registry, services, 1);
+    try {
+        engine.load(w.input);
+    } catch (const SceneError&) {
+        // refused, as a bad file must be
+    }
+    w.log.take();
+    return 0;
+}
