@@ -19,6 +19,10 @@ constexpr glm::vec4 kConfettiColors[] = {{0.35f, 0.75f, 0.95f, 1},
                                          {1.0f, 0.85f, 0.3f, 1},
                                          {0.75f, 0.5f, 0.95f, 1}};
 
+bool isSmoke(const SceneObject& entry) {
+    return entry.shape.kind == "sphere" && entry.shape.color.a < 1.0f;
+}
+
 }  // namespace
 
 void Particles::update(const Scene& scene, double gameTime, float dt) {
@@ -30,7 +34,15 @@ void Particles::update(const Scene& scene, double gameTime, float dt) {
         bool active = object.activeInHierarchy();
         bool played = effect->playingUntil != w.playingUntil && effect->playingUntil > gameTime;
         bool appeared = active && !w.active && !first_;
-        if (active && (played || appeared)) burst(entry, std::max(effect->duration, 0.2f));
+        float duration = std::max(effect->duration, 0.2f);
+        if (active && (played || appeared)) burst(entry, duration, kPiecesPerBurst);
+        if (active && isSmoke(entry)) {
+            w.untilPuff -= dt;
+            if (w.untilPuff <= 0) {
+                burst(entry, duration, 2);
+                w.untilPuff = duration / 6;
+            }
+        }
         w.playingUntil = effect->playingUntil;
         w.active = active;
     }
@@ -49,14 +61,14 @@ void Particles::update(const Scene& scene, double gameTime, float dt) {
     });
 }
 
-void Particles::burst(const SceneObject& entry, float duration) {
+void Particles::burst(const SceneObject& entry, float duration, int pieces) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const GameObject& object = *entry.object;
     bool coloured = !entry.shape.kind.empty();
-    bool round = entry.shape.kind == "sphere" && entry.shape.color.a < 1.0f;  // smoke, mist
+    bool round = isSmoke(entry);
     glm::vec3 origin = toGlm(object.transform().position());
     glm::vec4 base{entry.shape.color.r, entry.shape.color.g, entry.shape.color.b, 1};
-    for (int i = 0; i < kPiecesPerBurst; ++i) {
+    for (int i = 0; i < pieces; ++i) {
         Particle p;
         p.source = &object;
         p.position = origin;

@@ -2,6 +2,8 @@
 // Particle effects as the window draws them: a short burst of small pieces each time an
 // effect is played, or when its object is shown (the effect plays as it appears). Pieces fly
 // out, fall, tumble and shrink away over the effect's duration; hiding the object ends them.
+// A see-through round effect (a grey sphere with alpha below 1: chimney smoke) puffs on
+// gently for as long as its object is shown.
 #include <cstdint>
 #include <random>
 #include <unordered_map>
@@ -39,8 +41,9 @@ class Particles {
     struct Watch {
         double playingUntil = -1;
         bool active = false;
+        float untilPuff = 0;
     };
-    void burst(const SceneObject& entry, float duration);
+    void burst(const SceneObject& entry, float duration, int pieces);
 
     std::unordered_map<const GameObject*, Watch> watched_;
     std::vector<Particle> pieces_;

@@ -91,5 +91,25 @@ TEST(Particles, AnEffectBurstsWhenPlayedOrShownAndEndsWhenItsObjectIsHidden) {
     EXPECT_TRUE(particles.pieces().empty());
 }
 
+TEST(Particles, SmokePuffsOnForAsLongAsItIsShown) {
+    LoadedScene s("layout.json");
+    Particles particles;
+    double time = 0;
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.02f) {
+            time += 0.02;
+            particles.update(s.scene(), time, 0.02f);
+        }
+    };
+    run(0.1f);
+    s.object("smoke").setActive(true);
+    run(4.0f);  // long after its first puff has gone
+    EXPECT_FALSE(particles.pieces().empty());
+    for (const Particle& p : particles.pieces()) EXPECT_TRUE(p.round);
+    s.object("smoke").setActive(false);
+    run(0.04f);
+    EXPECT_TRUE(particles.pieces().empty());
+}
+
 }  // namespace
 }  // namespace spinville::desktop
