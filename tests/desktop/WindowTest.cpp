@@ -231,7 +231,7 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
 
     std::string window;
     for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
-        window = run(xdo + "search --name '^Spinville$' 2>/dev/null | head -1");
+        window = run(xdo + "search --onlyvisible --name '^Spinville$' 2>/dev/null | head -1");
         if (window.empty()) std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(window.empty()) << "no window appeared; see " << dir_ << "/game.log";
@@ -249,7 +249,8 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     std::this_thread::sleep_for(800ms);  // the parcel is counted a tenth of a second later
     run(xdo + "key space");
     fs::path shot = fs::path(dir_) / "shots" / "screenshot0.png";
-    for (int i = 0; i < 50 && !fs::exists(shot); ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(500ms);  // a few more frames, however slow the machine
     EXPECT_EQ(game.stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb.stop(5s);
 
