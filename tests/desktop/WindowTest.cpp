@@ -73,16 +73,15 @@ bool builtWithSanitizers() {
 // A child process started with extra environment variables.
 class Child {
   public:
-    // `env` entries NAME=VALUE are added, bare NAMEs are removed from the environment.
+    // `env` entries NAME=VALUE are set, bare NAMEs are removed from the environment.
     Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
           const std::string& output) {
         std::vector<std::string> envAll;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             bool removed = false;
-            for (const std::string& name : env)
-                removed = removed ||
-                          (name.find('=') == std::string::npos && entry.rfind(name + "=", 0) == 0);
+            for (const std::string& e : env)
+                removed = removed || entry.rfind(e.substr(0, e.find('=')) + "=", 0) == 0;
             if (!removed) envAll.push_back(entry);
         }
         for (const std::string& e : env)
