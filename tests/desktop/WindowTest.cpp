@@ -193,9 +193,59 @@ class WindowTest : public ::testing::Test {
         dir_ = pattern;
     }
     void TearDown() override {
+        game_.reset();
+        xvfb_.reset();
         if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
     }
-    std::string dir_;
+
+    // Starts a virtual display and the game on it with a fresh store; waits for its window.
+    void startGame() {
+        // A display number from the server itself, so parallel runs never collide.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"},
+            std::vector<std::string>{}, dir_ + "/xvfb.log");
+        close(fds[1]);
+        ASSERT_TRUE(xvfb_->started());
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        std::string display = ":" + number;
+        xdo_ = "DISPLAY=" + display + " xdotool ";
+
+        game_ = std::make_unique<Child>(
+            std::vector<std::string>{SPINVILLE_DESKTOP_BINARY, "--window",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     "--store", dir_ + "/store", "--screenshots", dir_ + "/shots",
+                                     "--seed", "1"},
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                     "SDL_AUDIODRIVER=dummy"},
+            dir_ + "/game.log");
+        ASSERT_TRUE(game_->started());
+        for (int i = 0; i < 200 && window_.empty() && game_->running(); ++i) {
+            window_ = run(xdo_ + "search --onlyvisible --name '^Spinville$' 2>/dev/null | head -1");
+            if (window_.empty()) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(window_.empty()) << "no window appeared; see " << dir_ << "/game.log";
+        window_.erase(window_.find_last_not_of("\n") + 1);
+        std::string geometry = run(xdo_ + "getwindowgeometry --shell " + window_);
+        std::sscanf(geometry.substr(geometry.find("X=")).c_str(), "X=%d", &x_);
+        std::sscanf(geometry.substr(geometry.find("Y=")).c_str(), "Y=%d", &y_);
+        std::this_thread::sleep_for(1500ms);  // the first frames run
+    }
+
+    GameStore storeAfterwards() {
+        MemoryLog log;
+        return openGameStore(dir_ + "/store", log);
+    }
+
+    std::string dir_, xdo_, window_;
+    int x_ = 0, y_ = 0;
+    std::unique_ptr<Child> xvfb_, game_;
 };
 
 TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
@@ -204,42 +254,11 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     ASSERT_LT(sign.x, kWidth);
     ASSERT_GT(sign.y, 0);
     ASSERT_LT(sign.y, kHeight);
-
-    // A display number from the server itself, so parallel runs never collide.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    Child xvfb({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                "-nolisten", "tcp"},
-               {}, dir_ + "/xvfb.log");
-    close(fds[1]);
-    ASSERT_TRUE(xvfb.started());
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    std::string display = ":" + number;
-    std::string xdo = "DISPLAY=" + display + " xdotool ";
-
-    Child game({SPINVILLE_DESKTOP_BINARY, "--window",
-                std::to_string(kWidth) + "x" + std::to_string(kHeight), "--store", dir_ + "/store",
-                "--screenshots", dir_ + "/shots", "--seed", "1"},
-               {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-               dir_ + "/game.log");
-    ASSERT_TRUE(game.started());
-
-    std::string window;
-    for (int i = 0; i < 200 && window.empty() && game.running(); ++i) {
-        window = run(xdo + "search --onlyvisible --name '^Spinville$' 2>/dev/null | head -1");
-        if (window.empty()) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_FALSE(window.empty()) << "no window appeared; see " << dir_ << "/game.log";
-    window.erase(window.find_last_not_of("\n") + 1);
-    std::string geometry = run(xdo + "getwindowgeometry --shell " + window);
-    int x = 0, y = 0;
-    std::sscanf(geometry.substr(geometry.find("X=")).c_str(), "X=%d", &x);
-    std::sscanf(geometry.substr(geometry.find("Y=")).c_str(), "Y=%d", &y);
-    std::this_thread::sleep_for(1500ms);  // the first frames run
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    const int x = x_, y = y_;
+    const std::string xdo = xdo_;
+    Child& game = *game_;
+    Child& xvfb = *xvfb_;
 
     int px = x + static_cast<int>(sign.x), py = y + static_cast<int>(sign.y);
     // A relative move after the absolute one, or SDL keeps the old pointer position.
@@ -253,8 +272,7 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     EXPECT_EQ(game.stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb.stop(5s);
 
-    MemoryLog log;
-    GameStore opened = openGameStore(dir_ + "/store", log);
+    GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     EXPECT_EQ(opened.store->getInt("Parsel", 0), 1);
     // The pause handler ran at quit, before the store was closed.
@@ -271,6 +289,17 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
         colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 200u) << "the picture of the window is (nearly) blank";
+}
+
+TEST_F(WindowTest, HidingTheWindowPausesTheGame) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    run(xdo_ + "windowunmap " + window_);
+    std::this_thread::sleep_for(1000ms);
+    // Killed while hidden: what the pause handler wrote is in the store all the same.
+    game_.reset();
+    GameStore opened = storeAfterwards();
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));
 }
 
 TEST(NoDisplay, TheGameSaysSoAndExitsWithStatusOne) {
