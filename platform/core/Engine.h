@@ -70,7 +70,8 @@ class Engine {
     Vec3 screenToViewport(Vec3 pixels) const;
 
     // ---- for runners ------------------------------------------------------------------
-    // Loads the scene file (and the files it joins); refuses a bad one with SceneError.
+    // Loads the scene file (and the files it joins); refuses a bad one with SceneError and keeps
+    // the scene it had. A loaded scene is replaced without destruction callbacks (destroy first).
     void load(const std::string& sceneFile);
     // Creation callbacks of every component, then start callbacks. No frame runs.
     void launch();
