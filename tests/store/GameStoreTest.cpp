@@ -113,7 +113,9 @@ TEST_F(GameStoreTest, AnUnusableFileIsMovedAsideUntouchedAndTheGameStartsFresh) 
         EXPECT_EQ(dynamic_cast<MemoryStore*>(opened.store.get()), nullptr) << "on disk";
         EXPECT_THAT(opened.movedTo, StartsWith(caseDir / ("data-unreadable-" + today())));
         ASSERT_TRUE(std::filesystem::exists(opened.movedTo));
-        if (!isDirectory) EXPECT_EQ(testing::readFile(opened.movedTo), before);
+        if (!isDirectory) {
+            EXPECT_EQ(testing::readFile(opened.movedTo), before);
+        }
 
         ASSERT_EQ(caseLog.lines().size(), 1u);
         EXPECT_EQ(caseLog.lines()[0].level, MemoryLog::Level::Warning);
