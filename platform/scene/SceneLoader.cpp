@@ -183,7 +183,8 @@ class SceneLoader {
         json& doc = docs_.emplace_back();
         try {
             doc = json::parse(text.str());
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // Not only parse errors: a number too large for a double ("1e400") is out_of_range.
             std::string what = e.what();
             size_t cut = what.find("] ");
             fail(Where{file, "", ""},

@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScene{"malformed", R"({"objects": [}})",
                  "@/scene.json: malformed JSON: parse error at line 1, column 14*"},
+        BadScene{"number beyond a double", R"({"objects": 999999999e1760})",
+                 "@/scene.json: malformed JSON: number overflow parsing '999999999e1760'"},
         BadScene{"not an object", R"([1])", "@/scene.json: expected a JSON object, got [1]"},
         BadScene{"deeply nested value",
                  R"({"objects": [{"name": "x", "position": )" + std::string(100000, '[') +
