@@ -52,8 +52,8 @@ soak: build
 	@SPINVILLE_SOAK_HOURS=$(HOURS) $(BUILD_DIR)/bin/test-soak --gtest_filter='Soak.*'
 
 # The fuzzers (clang's libFuzzer with the sanitizers) built in FUZZ_DIR and run SECONDS seconds
-# each from the seed corpus in fuzz/corpus; new inputs go to FUZZ_DIR/corpus, crashes and hangs to
-# FUZZ_DIR/findings.
+# each from the seed corpus in fuzz/corpus with the words in fuzz/*.dict; new inputs go to
+# FUZZ_DIR/corpus, crashes and hangs to FUZZ_DIR/findings.
 FUZZ_DIR ?= build-fuzz
 SECONDS  ?= 60
 fuzz:
@@ -64,7 +64,7 @@ fuzz:
 	  name=$${target%%:*}; mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/findings/$$name; \
 	  echo "fuzz-$$name: $(SECONDS) s"; \
 	  $(FUZZ_DIR)/bin/fuzz-$$name -max_total_time=$(SECONDS) -timeout=25 -max_len=$${target##*:} \
-	    -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/$$name/ \
+	    -dict=fuzz/$$name.dict -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/$$name/ \
 	    $(FUZZ_DIR)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
