@@ -46,10 +46,10 @@ bench: build
 	@$(BUILD_DIR)/bin/bench-store
 	@if [ -x $(BUILD_DIR)/bin/bench-frame ]; then $(BUILD_DIR)/bin/bench-frame; fi
 
-# The soak bot for HOURS simulated hours per seed (the suite plays one hour per seed).
+# The soak bot for HOURS simulated hours per seed, four seeds (the suite plays 0.75 h each).
 HOURS ?= 25
 soak: build
-	@SPINVILLE_SOAK_HOURS=$(HOURS) $(BUILD_DIR)/bin/test-soak --gtest_filter='Soak.*'
+	@SPINVILLE_SOAK_HOURS=$(HOURS) $(BUILD_DIR)/bin/test-soak --gtest_filter='Seeds/Soak.*'
 
 # The fuzzers (clang's libFuzzer with the sanitizers) built in FUZZ_DIR and run SECONDS seconds
 # each from the seed corpus in fuzz/corpus with the words in fuzz/*.dict; new inputs go to
