@@ -1,5 +1,6 @@
 #include "tests/soak/SoakBot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -312,15 +313,20 @@ class Bot {
 
     void buyCheapest() {
         std::vector<Offer> list = offers();
-        if (list.empty()) return idle();
         const Offer* best = nullptr;
         for (const Offer& o : list) {
-            if (o.kind == Kind::Open) {  // power buys nothing else
+            if (o.kind == Kind::Open || o.kind == Kind::Parcel) {  // power buys nothing else
                 best = &o;
                 break;
             }
             if (!best || o.cost < best->cost) best = &o;
         }
+        // Half the time the player saves for the next parcel rather than buy a cheaper thing,
+        // so that a long game reaches the last buildings.
+        if (best && best->kind != Kind::Open && best->kind != Kind::Parcel &&
+            GameData::Parsel < 25 && chance(0.5))
+            best = nullptr;
+        if (!best) return idle();
         ++result_.purchases;
         switch (best->kind) {
             case Kind::Parcel:
@@ -498,9 +504,12 @@ class Bot {
         checkStoreHolds(before, "after the kill");
         std::optional<StoredValue> boost = runner_->store().read(TapTapTap::kBoostKey);
         float factor = boost && boost->type == StoredValue::Type::Float ? boost->floatValue : 0;
+        // A parcel paid for within the 0.1 s before its count came is counted at the launch.
+        std::optional<StoredValue> paid = runner_->store().read("OdenenParsel");
+        int32_t paidParcel = paid && paid->type == StoredValue::Type::Int ? paid->intValue : 0;
         if (chance(0.7)) clockForward(between(0, 3000));
         run("launch");
-        checkLaunchedFrom(before, factor);
+        checkLaunchedFrom(before, factor, paidParcel);
         checkRestoredScene();
         if (doublingRan && !runner_->store().hasKey("KATLANDI"))
             throw Broken("the doubling's start time was lost across the relaunch");
@@ -581,18 +590,24 @@ class Bot {
 
     // What the launch loaded equals what memory held at the kill, but for what the start-up
     // rewrites on purpose: the view state and the selection go back to 0, the offline credit
-    // goes to Coins, and a boost cut short is taken out of the rates.
-    void checkLaunchedFrom(const Snapshot& before, float boostFactor) {
+    // goes to Coins, a boost cut short is taken out of the rates, and a parcel paid for but not
+    // yet counted is counted.
+    void checkLaunchedFrom(const Snapshot& before, float boostFactor, int32_t paidParcel) {
         auto all = GameData::properties();
         const size_t coins = indexOf("Coins"), offline = indexOf("Offlinegelir");
         const size_t coinRate = indexOf("Coinartis"), powerRate = indexOf("Powerartis");
         const size_t view = indexOf("Sehirgecis"), selected = indexOf("Parselsecili");
+        const size_t parcels = indexOf("Parsel");
         Snapshot after = Snapshot::take();
         for (size_t i = 0; i < all.size(); ++i) {
             if (i == coins || i == offline) continue;
             bool same;
             std::string want;
-            if (i == view || i == selected) {
+            if (i == parcels) {
+                int32_t expected = std::max(before.ints[i], paidParcel);
+                same = after.ints[i] == expected;
+                want = std::to_string(expected);
+            } else if (i == view || i == selected) {
                 same = after.ints[i] == 0;
                 want = "0";
             } else if ((i == coinRate || i == powerRate) && boostFactor != 0) {
