@@ -61,6 +61,7 @@ void registerUpgradeler(ComponentRegistry& registry) {
         .field("timeElapsed1", &Upgradeler::timeElapsed1)
         .field("carkanim", &Upgradeler::carkanim)
         .field("carkefekt", &Upgradeler::carkefekt)
+        .atLeast(10)  // one effect per wheel slot
         .field("ses", &Upgradeler::ses)
         .field("carkses", &Upgradeler::carkses)
         .field("hamsteral", &Upgradeler::hamsteral)
@@ -80,6 +81,7 @@ void registerTapTapTap(ComponentRegistry& registry) {
         .field("sehirscriptler", &TapTapTap::sehirscriptler)
         .field("coin", &TapTapTap::coin)
         .field("positions", &TapTapTap::positions)
+        .atLeast(1)  // a tap moves the coin burst to one of them
         .handler("coinKatla", &TapTapTap::coinKatla)
         .handler("coinAzalt", &TapTapTap::coinAzalt)
         .handler("ogretici", &TapTapTap::ogretici);

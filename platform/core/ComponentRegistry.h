@@ -115,6 +115,7 @@ struct FieldInfo {
     std::string name;
     bool required = false;  // references are required, numbers, flags and texts are not
     std::function<void(Component&, FieldReader&)> bind;
+    size_t minElements = 0;  // an array the component indexes: the fewest elements it works with
 };
 
 struct ComponentType {
@@ -154,6 +155,13 @@ public:
     ComponentTypeBuilder& optionalField(const char* name, M B::*member) {
         field(name, member);
         type_.fields.back().required = false;
+        return *this;
+    }
+
+    // The field just declared is an array that the component indexes up to `count` elements
+    // (one per wheel slot, say): the scene loader refuses a scene that gives fewer.
+    ComponentTypeBuilder& atLeast(size_t count) {
+        type_.fields.back().minElements = count;
         return *this;
     }
 

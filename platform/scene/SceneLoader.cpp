@@ -480,6 +480,10 @@ class SceneLoader {
                     if (f.required) fail(fw, "missing (a reference must be given)");
                     continue;
                 }
+                if (f.minElements > 0 && value->is_array() && value->size() < f.minElements)
+                    fail(fw, "needs at least " + std::to_string(f.minElements) +
+                                 (f.minElements == 1 ? " element" : " elements") + ", got " +
+                                 std::to_string(value->size()));
                 JsonFieldReader reader(*this, *value, fw);
                 f.bind(component, reader);
             }
