@@ -1,6 +1,8 @@
 // Fuzzes the scene loader: every input is a scene file, loaded with the game's component types.
 // A bad file must be refused with a SceneError; anything else (a crash, a hang, another
-// exception, a sanitizer report) is a fault.
+// exception, a sanitizer report) is a fault. A scene that loads is then played for a moment: the
+// game starts on it, runs frames, every collider is tapped and every button pressed, the app is
+// paused and resumed, and the scene goes away. The game must not break on a scene it accepted.
 //
 // The input is written beside copies of the game's own scene files, so that its "include" lists
 // can join them (main.json, city.json, ...).
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -22,8 +25,10 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -64,6 +69,28 @@ World& world() {
     return w;
 }
 
+// A moment of play on a scene that loaded, from an empty store.
+void play(Engine& engine, World& w) {
+    w.store.deleteAll();
+    GameData::attach(&w.store);
+    GameData::unload();
+    engine.launch();
+    for (int i = 0; i < 3; ++i) engine.frame(0.25f);
+    std::vector<GameObject*> objects;
+    for (const SceneObject& entry : engine.scene().objects()) objects.push_back(entry.object.get());
+    for (GameObject* o : objects) {
+        engine.tap(*o);
+        if (o->button()) engine.press(*o);
+    }
+    engine.frame(1.5f);
+    engine.pause(true);
+    engine.pause(false);
+    engine.frame(0.02f);
+    engine.destroy();
+    GameData::attach(nullptr);
+    GameData::unload();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,8 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         engine.load(w.input);
     } catch (const SceneError&) {
-        // refused, as a bad file must be
+        w.log.take();
+        return 0;  // refused, as a bad file must be
     }
+    play(engine, w);
     w.log.take();
     return 0;
 }
