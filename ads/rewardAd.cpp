@@ -1,5 +1,6 @@
 #include "ads/rewardAd.h"
 
+#include "ads/RewardedAdvert.h"
 #include "ads/rewardKatla.h"
 #include "ads/rewardUpgrade.h"
 #include "platform/core/Engine.h"
@@ -17,16 +18,12 @@ void rewardAd::onDestroy() {
 }
 
 void rewardAd::ShowRewardedVideo() {
-    AdService& ads = engine().ads();
-    if (!ads.isReady(mySurfacingId)) {
-        engine().log().plain(kRewardedNotReady);
-        return;
-    }
+    if (!rewardedPlacementReady(engine(), mySurfacingId)) return;
     // Only the advert that is shown may hear its end.
     rewardKatla->RemoveListenerKatla();
     rewardUpgrade->RemoveListenerUpgrade();
     AddListenerAd();
-    ads.show(mySurfacingId);
+    engine().ads().show(mySurfacingId);
 }
 
 void rewardAd::AddListenerAd() {
@@ -37,11 +34,7 @@ void rewardAd::RemoveListenerAd() {
 }
 
 void rewardAd::onAdFinish(std::string_view /*placement*/, AdResult result) {
-    if (result == AdResult::Failed) {
-        engine().log().warning(kAdFailed);
-        return;
-    }
-    if (result != AdResult::Finished) return;
+    if (!rewardEarned(engine(), result)) return;
     GameData::Coins = GameData::Coins + GameData::Coinartis * kBonusSeconds;
     GameData::Power = GameData::Power + GameData::Powerartis * kBonusSeconds;
     rewardKatla->AddListenerKatla();

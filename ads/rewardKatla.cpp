@@ -1,5 +1,6 @@
 #include "ads/rewardKatla.h"
 
+#include "ads/RewardedAdvert.h"
 #include "ads/rewardAd.h"
 #include "ads/rewardUpgrade.h"
 #include "city/SehirScriptler.h"
@@ -18,16 +19,12 @@ void rewardKatla::onDestroy() {
 }
 
 void rewardKatla::ShowRewardedVideo() {
-    AdService& ads = engine().ads();
-    if (!ads.isReady(mySurfacingId)) {
-        engine().log().plain(kRewardedNotReady);
-        return;
-    }
+    if (!rewardedPlacementReady(engine(), mySurfacingId)) return;
     if (GameData::Katlandimi != 0) return;  // a doubling runs already
     rewardAd->RemoveListenerAd();
     rewardUpgrade->RemoveListenerUpgrade();
     AddListenerKatla();
-    ads.show(mySurfacingId);
+    engine().ads().show(mySurfacingId);
 }
 
 void rewardKatla::AddListenerKatla() {
@@ -38,11 +35,7 @@ void rewardKatla::RemoveListenerKatla() {
 }
 
 void rewardKatla::onAdFinish(std::string_view /*placement*/, AdResult result) {
-    if (result == AdResult::Failed) {
-        engine().log().warning(kAdFailed);
-        return;
-    }
-    if (result != AdResult::Finished) return;
+    if (!rewardEarned(engine(), result)) return;
     engine().store().setString(kKatlandiKey,
                                engine().locale().formatDateTime(engine().clock().now()));
     GameData::Coinartis = GameData::Coinartis + GameData::Coinartis;

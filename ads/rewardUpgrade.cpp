@@ -1,6 +1,7 @@
 #include "ads/rewardUpgrade.h"
 
 #include <string>
+#include "ads/RewardedAdvert.h"
 
 #include "ads/rewardAd.h"
 #include "ads/rewardKatla.h"
@@ -21,15 +22,11 @@ void rewardUpgrade::onDestroy() {
 }
 
 void rewardUpgrade::ShowRewardedVideo() {
-    AdService& ads = engine().ads();
-    if (!ads.isReady(mySurfacingId)) {
-        engine().log().plain(kRewardedNotReady);
-        return;
-    }
+    if (!rewardedPlacementReady(engine(), mySurfacingId)) return;
     rewardKatla->RemoveListenerKatla();
     rewardAd->RemoveListenerAd();
     AddListenerUpgrade();
-    ads.show(mySurfacingId);
+    engine().ads().show(mySurfacingId);
 }
 
 void rewardUpgrade::AddListenerUpgrade() {
@@ -40,11 +37,7 @@ void rewardUpgrade::RemoveListenerUpgrade() {
 }
 
 void rewardUpgrade::onAdFinish(std::string_view /*placement*/, AdResult result) {
-    if (result == AdResult::Failed) {
-        engine().log().warning(kAdFailed);
-        return;
-    }
-    if (result != AdResult::Finished) return;
+    if (!rewardEarned(engine(), result)) return;
     raiseSelectedBuilding();
     rewardAd->AddListenerAd();
     rewardKatla->AddListenerKatla();
