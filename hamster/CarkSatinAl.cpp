@@ -2,18 +2,12 @@
 
 #include "city/SehirScriptler.h"
 #include "display/AmountFormat.h"
+#include "hamster/SideGlide.h"
 #include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
 
 namespace spinville {
-
-namespace {
-
-constexpr float kGlideRate = 6.8f;
-constexpr float kGlideSeconds = 0.55f;
-
-}  // namespace
 
 bool CarkSatinAl::IsPointerOverUIObject() const {
     return engine().pointerOverUi().raycastHitsUi();
@@ -51,12 +45,7 @@ void CarkSatinAl::offerPurchase(float price) {
 
 void CarkSatinAl::update() {
     if (!hareketetcekmi) return;
-    Transform& camera = kamera->transform();
-    Vec3 p = camera.localPosition();
-    p.x = lerpClamped(p.x, gameObject().transform().localPosition().x,
-                      engine().deltaTime() * kGlideRate);
-    camera.setLocalPosition(p);
-    invoke("boolkapat", kGlideSeconds);
+    glideCameraSideways(*this, *kamera);
 }
 
 void CarkSatinAl::boolkapat() {

@@ -1,5 +1,6 @@
 #include "hamster/CarkaTikla.h"
 
+#include "hamster/SideGlide.h"
 #include "hamster/Upgradeler.h"
 #include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
@@ -8,9 +9,6 @@
 namespace spinville {
 
 namespace {
-
-constexpr float kGlideRate = 6.8f;
-constexpr float kGlideSeconds = 0.55f;
 
 // The tags in the order they are tested: tier 1 and 2 slot by slot (slot 10
 // last), then tier 3.
@@ -76,12 +74,7 @@ void CarkaTikla::select(int slot, int tier) {
 
 void CarkaTikla::update() {
     if (!hareketetcekmi) return;
-    Transform& camera = kamera->transform();
-    Vec3 p = camera.localPosition();
-    p.x = lerpClamped(p.x, gameObject().transform().localPosition().x,
-                      engine().deltaTime() * kGlideRate);
-    camera.setLocalPosition(p);
-    invoke("boolkapat", kGlideSeconds);
+    glideCameraSideways(*this, *kamera);
 }
 
 void CarkaTikla::boolkapat() {
