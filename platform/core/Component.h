@@ -13,7 +13,7 @@ struct ComponentType;
 // the player taps the object's collider; onPause(true/false) when the app is paused or
 // resumed; onDestroy when the scene goes away.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void awake() {}
@@ -36,7 +36,7 @@ public:
     void invokeRepeating(std::string_view method, float firstDelaySeconds, float periodSeconds);
     void cancelInvoke(std::string_view method);
 
-private:
+  private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     Engine* engine_ = nullptr;

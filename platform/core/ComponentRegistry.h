@@ -26,7 +26,7 @@ namespace spinville {
 // What the scene file gives for one field. The loader implements it; every accessor reports a
 // wrong type, a missing object or a missing part as a scene error naming file, object and field.
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     virtual int32_t asInt() = 0;
     virtual float asFloat() = 0;
@@ -57,24 +57,24 @@ template <class M>
 struct Binder {
     static constexpr bool isReference = true;
     static void bind(M& slot, FieldReader& r) {
-        static_assert(std::is_pointer_v<M> &&
-                          std::is_base_of_v<Component, std::remove_pointer_t<M>>,
-                      "unsupported field type");
+        static_assert(
+            std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>,
+            "unsupported field type");
         using C = std::remove_pointer_t<M>;
         slot = &static_cast<C&>(r.asComponent(ComponentTypeName<C>::name, typeid(C)));
     }
 };
 
-#define SPINVILLE_VALUE_BINDER(Type, expr)                             \
-    template <>                                                        \
-    struct Binder<Type> {                                              \
-        static constexpr bool isReference = false;                     \
+#define SPINVILLE_VALUE_BINDER(Type, expr)                            \
+    template <>                                                       \
+    struct Binder<Type> {                                             \
+        static constexpr bool isReference = false;                    \
         static void bind(Type& slot, FieldReader& r) { slot = expr; } \
     };
-#define SPINVILLE_REF_BINDER(Type, expr)                               \
-    template <>                                                        \
-    struct Binder<Type> {                                              \
-        static constexpr bool isReference = true;                      \
+#define SPINVILLE_REF_BINDER(Type, expr)                              \
+    template <>                                                       \
+    struct Binder<Type> {                                             \
+        static constexpr bool isReference = true;                     \
         static void bind(Type& slot, FieldReader& r) { slot = expr; } \
     };
 
@@ -131,28 +131,30 @@ struct ComponentType {
 
 template <class C>
 class ComponentTypeBuilder {
-public:
+  public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(type) {}
 
     // A member field (also one that C inherits).
     template <class M, class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& field(const char* name, M B::*member) {
-        return add<M>(name, [member](Component& c) -> M& { return static_cast<C&>(c).*member; },
-                      field_binding::Binder<M>::isReference);
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& field(const char* name, M B::*member) {
+        return add<M>(
+            name, [member](Component& c) -> M& { return static_cast<C&>(c).*member; },
+            field_binding::Binder<M>::isReference);
     }
     // A field reached through an accessor (an element of a table, say).
     template <class Accessor>
-        requires(std::is_invocable_v<Accessor, C&> && !std::is_member_pointer_v<Accessor>)
-    ComponentTypeBuilder& field(const char* name, Accessor accessor) {
+    requires(std::is_invocable_v<Accessor, C&> &&
+             !std::is_member_pointer_v<Accessor>) ComponentTypeBuilder& field(const char* name,
+                                                                              Accessor accessor) {
         using M = std::remove_reference_t<std::invoke_result_t<Accessor, C&>>;
-        return add<M>(name, [accessor](Component& c) -> M& { return accessor(static_cast<C&>(c)); },
-                      field_binding::Binder<M>::isReference);
+        return add<M>(
+            name, [accessor](Component& c) -> M& { return accessor(static_cast<C&>(c)); },
+            field_binding::Binder<M>::isReference);
     }
     // A reference the scene may leave out.
     template <class M, class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& optionalField(const char* name, M B::*member) {
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& optionalField(const char* name,
+                                                                         M B::*member) {
         field(name, member);
         type_.fields.back().required = false;
         return *this;
@@ -166,26 +168,25 @@ public:
     }
 
     template <class B>
-        requires std::is_base_of_v<B, C>
-    ComponentTypeBuilder& handler(const char* name, void (B::*method)()) {
+    requires std::is_base_of_v<B, C> ComponentTypeBuilder& handler(const char* name,
+                                                                   void (B::*method)()) {
         type_.handlers[name] = [method](Component& c) { (static_cast<C&>(c).*method)(); };
         return *this;
     }
 
-private:
+  private:
     template <class M, class Get>
     ComponentTypeBuilder& add(const char* name, Get get, bool required) {
-        type_.fields.push_back(
-            {name, required, [get](Component& c, FieldReader& r) {
-                 field_binding::Binder<M>::bind(get(c), r);
-             }});
+        type_.fields.push_back({name, required, [get](Component& c, FieldReader& r) {
+                                    field_binding::Binder<M>::bind(get(c), r);
+                                }});
         return *this;
     }
     ComponentType& type_;
 };
 
 class ComponentRegistry {
-public:
+  public:
     template <class C>
     ComponentTypeBuilder<C> add(std::string name) {
         ComponentTypeName<C>::name = name;
@@ -199,7 +200,7 @@ public:
     const ComponentType* find(std::string_view name) const;
     const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
 
-private:
+  private:
     std::map<std::string, ComponentType, std::less<>> types_;
 };
 

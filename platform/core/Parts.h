@@ -30,13 +30,13 @@ struct TextLabel {
 
 struct Button {
     bool interactable = true;
-    std::string handler;   // "Type.Method" as the scene binds it
+    std::string handler;  // "Type.Method" as the scene binds it
     GameObject* owner = nullptr;
     Component* target = nullptr;  // the component whose handler runs, bound at load
 };
 
 class SoundSource {
-public:
+  public:
     void playOneShot(const SoundClip& clip, float volume);
     bool isPlaying() const;
 
@@ -45,7 +45,7 @@ public:
 };
 
 class ParticleEffect {
-public:
+  public:
     void play();
     bool isPlaying() const;
 

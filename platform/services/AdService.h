@@ -8,7 +8,7 @@ enum class AdResult { Failed, Skipped, Finished };
 
 // A component that wants the ad service's notifications. Notifications arrive on the main thread.
 class AdListener {
-public:
+  public:
     virtual ~AdListener() = default;
     virtual void onAdReady(std::string_view /*placement*/) {}
     virtual void onAdError(std::string_view /*message*/) {}
@@ -19,7 +19,7 @@ public:
 };
 
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     // A second call with the same settings is harmless.
     virtual void initialize(std::string_view gameId, bool testMode) = 0;

@@ -7,7 +7,7 @@ namespace spinville {
 
 // Plays clips for sound sources. The headless backend records them; the desktop plays them.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual void playOneShot(const SoundSource& source, std::string_view clip, float volume) = 0;
     virtual bool isPlaying(const SoundSource& source) = 0;

@@ -7,7 +7,7 @@ enum class Key { Delete, Space, Escape, Count };
 
 // Input state of the current frame. Pointer position in screen pixels, origin bottom left.
 class Input {
-public:
+  public:
     virtual ~Input() = default;
     virtual Vec3 pointerPosition() const = 0;
     virtual bool primaryButtonDown() const = 0;  // went down in this frame
@@ -18,7 +18,7 @@ public:
 
 // The two pointer-over-UI tests.
 class PointerOverUi {
-public:
+  public:
     virtual ~PointerOverUi() = default;
     // The raycast test: the current pointer position hits an element of the on-screen UI.
     virtual bool raycastHitsUi() = 0;

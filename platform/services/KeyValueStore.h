@@ -19,7 +19,7 @@ struct StoredValue {
 // A key stored with another type than the one asked for reads as missing (the implementation
 // writes one warning line to the log).
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual int32_t getInt(std::string_view key, int32_t fallback) = 0;

@@ -9,7 +9,7 @@ namespace spinville {
 
 // The device locale's date texts and decimal mark.
 class Locale {
-public:
+  public:
     virtual ~Locale() = default;
 
     // The local time as the locale's general date-and-time text: short date, a blank, the time

@@ -4,7 +4,7 @@
 namespace spinville {
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void plain(std::string_view line) = 0;
     virtual void warning(std::string_view line) = 0;

@@ -4,7 +4,7 @@
 namespace spinville {
 
 class ScreenCapture {
-public:
+  public:
     virtual ~ScreenCapture() = default;
     // Saves the screen as a PNG file at `superSize` times the screen's resolution.
     virtual void capture(std::string_view fileName, int superSize) = 0;
