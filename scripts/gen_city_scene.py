@@ -2,8 +2,10 @@
 """Writes assets/scene/city.json: the city of Spinville.
 
 The 25 parcels sit on a 5 x 5 grid in front of the camera, numbered from the front row, left to
-right. The lot in front of the grid's middle (around x 0, z -9) is left free for the hamster
-building, and the electricity pole stands to its left.
+right. A portrait screen shows about two and a half columns, so the city camera starts over the
+left columns, where the first parcel is; the hamster building (views.json) stands on the street
+in front of them, next to the electricity pole, so that the whole tutorial is on the first
+screen.
 
     python3 scripts/gen_city_scene.py           rewrite the scene file
     python3 scripts/gen_city_scene.py --check   exit 1 when the committed file differs
@@ -45,14 +47,19 @@ PARCEL_PART_ORDER = ([f"parsel{n}" for n in range(1, 22)] +
                       "parsel162", "parsel212", "parsel213"])
 
 HINTS = [
-    "Tap the farm to see what it needs.",
+    "Tap the yellow sign to buy the parcel, then tap the farm.",
     "Open the farm with power, then upgrade it with coins.",
-    "Tap the hamster building.",
-    "Tap the first wheel slot.",
+    "Tap the blue hamster building.",
+    "Tap the first platform.",
     "Buy the first wheel.",
-    "Tap the hamster room to make the hamsters run faster.",
-    "Go back to the city.",
+    "Tap the floor to make the hamsters run faster.",
+    "Press City to go back to the city.",
 ]
+# A hint is a dark banner (so that its white text reads over any ground) under the top bar;
+# the last one points at the City button at the bottom left.
+HINT_RECT = [90, 370, 900, 130]
+LAST_HINT_RECT = [360, 1760, 680, 120]
+HINT_BANNER = [0.08, 0.1, 0.16, 0.78]
 
 MATERIALS = [
     ("yenimaterial", [0.93, 0.78, 0.36, 1]),
@@ -102,7 +109,7 @@ def city_objects():
     objects.append({"name": "sehirSes", "parent": "sehir", "sound": {}})
     for n in range(1, N + 1):
         objects += parcel_objects(n)
-    objects.append({"name": "direk", "parent": "sehir", "position": [-10, 0, -8],
+    objects.append({"name": "direk", "parent": "sehir", "position": [-15.5, 0, -8],
                     "scale": [0.4, 5, 0.4],
                     "shape": {"kind": "cylinder", "color": [0.55, 0.45, 0.35, 1]},
                     "collider": {"enabled": True},
@@ -144,7 +151,7 @@ def parcel_objects(n):
                 "shape": {"kind": "sphere", "color": [0.95, 0.45, 0.7, 1]},
                 "scale": [0.5, 0.5, 0.5], "particles": {"duration": 1.5}})
     out.append({"name": f"buy{n}", "parent": arsa, "tag": "Buy1", "active": n == 1,
-                "position": [0, 0.8, -2.2], "scale": [1.6, 1.2, 0.2],
+                "position": [0, 1.0, -2.3], "rotation": [40, 0, 0], "scale": [2.4, 1.6, 0.2],
                 "shape": {"kind": "box", "color": [0.98, 0.82, 0.2, 1]},
                 "collider": {"enabled": True},
                 "components": [{"type": "sehirSatinAlma",
@@ -211,7 +218,10 @@ def ui_objects():
                       "SehirScriptler.reklamlarSayfaKapat", active=False))
     # Tutorial hints.
     for i, text in enumerate(HINTS, start=1):
-        out.append(label(f"ogretici{i}", "canvas", [140, 320, 800, 120], text, active=False))
+        x, y, w, h = LAST_HINT_RECT if i == len(HINTS) else HINT_RECT
+        out.append({"name": f"ogretici{i}", "parent": "canvas", "active": False,
+                    "ui": ui("image", [x, y, w, h], color=HINT_BANNER)})
+        out.append(label(f"ogretici{i}yazi", f"ogretici{i}", [20, 0, w - 40, h], text))
     return out
 
 

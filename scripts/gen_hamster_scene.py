@@ -5,6 +5,12 @@ The room has ten wheel slots laid out along x; every slot has a platform, three 
 (one per tier), three hamsters, a sale sign, a purchase effect and a selection marker. They are
 generated here from one table so that names, tags and positions stay in step.
 
+The room camera (views.json) looks along +z at the slots from the front, slot 1 on the left, and
+pans along x from slot 1 to slot 10. The platforms stand on the room's floor, which is also the
+surface the player taps for a boost; a back wall closes it. There are no side walls: the glide
+from the city rises into the room through the floor and would cross one. The tap effects and the
+coin burst's spots ride on the camera, so that they show wherever it looks.
+
     scripts/gen_hamster_scene.py           rewrite the scene file
     scripts/gen_hamster_scene.py --check   exit 1 when the committed file differs
 """
@@ -27,7 +33,7 @@ MARKER_Y = 66.6
 MARKER_ROTATION = [-90, 0, -214.569]
 PLATFORM_Y = 60.4
 WHEEL_Y = 63.2
-HAMSTER_Y = 61.6
+HAMSTER_Y = 62.1  # on the inside of the wheel rim
 SIGN_Y = 62.0
 HAMSTER_DX = [0.0, -0.8, 0.8]  # the first hamster runs in the middle
 
@@ -37,6 +43,18 @@ PLATFORM_COLOUR = [0.45, 0.5, 0.58, 1]
 SIGN_COLOUR = [0.85, 0.25, 0.22, 1]
 CHEESE_COLOUR = [1.0, 0.86, 0.2, 1]
 WHITE = [1, 1, 1, 1]
+
+FLOOR_COLOUR = [0.8, 0.7, 0.54, 1]  # wood shavings
+WALL_COLOUR = [0.66, 0.8, 0.9, 1]
+
+# The room: the floor's top is where the platforms stand, the back wall stands behind the rear
+# row of slots.
+FLOOR_TOP = PLATFORM_Y - 0.2
+ROOM_BACK_Z = -18.0
+ROOM_FRONT_Z = -80.0
+WALL_HEIGHT = 40.0
+# Far wider than the row of slots: a landscape window sees far to the sides.
+FLOOR_X = (-10.0, 200.0)
 
 
 def r(v):
@@ -94,10 +112,15 @@ def room_objects():
                  "components": [{"type": "Upgradeler", "fields": fields}]})
     objs.append({"name": "ses", "parent": "hamsterRoom", "position": [94, 64, -20], "sound": {}})
 
-    # The back wall the player taps for a boost, its effects and the coin burst's spots.
+    # The floor the player taps for a boost, the back wall, the tap effects and the coin
+    # burst's spots (in front of the camera, on the way to the slots).
+    floor_mid_x = (FLOOR_X[0] + FLOOR_X[1]) / 2
+    depth = ROOM_BACK_Z - ROOM_FRONT_Z
     objs.append({
-        "name": "tapSurface", "parent": "hamsterRoom", "position": [94, 63, -44],
-        "scale": [96, 18, 0.5], "shape": {"kind": "box", "color": [0.96, 0.9, 0.78, 1]},
+        "name": "tapSurface", "parent": "hamsterRoom",
+        "position": [floor_mid_x, r(FLOOR_TOP - 0.2), (ROOM_BACK_Z + ROOM_FRONT_Z) / 2],
+        "scale": [FLOOR_X[1] - FLOOR_X[0], 0.4, depth],
+        "shape": {"kind": "box", "color": FLOOR_COLOUR},
         "collider": {"enabled": True},
         "components": [{"type": "TapTapTap", "fields": {
             "efekt": ["tapEfekt1", "tapEfekt2"],
@@ -108,15 +131,20 @@ def room_objects():
             "positions": [f"coinSpot{i}" for i in range(1, 5)],
         }}],
     })
-    objs.append({"name": "tapEfekt1", "parent": "hamsterRoom", "position": [70, 66, -38],
+    wall_y = r(FLOOR_TOP + WALL_HEIGHT / 2)
+    objs.append({"name": "roomWall", "parent": "hamsterRoom",
+                 "position": [floor_mid_x, wall_y, ROOM_BACK_Z + 0.25],
+                 "scale": [FLOOR_X[1] - FLOOR_X[0], WALL_HEIGHT, 0.5],
+                 "shape": {"kind": "box", "color": WALL_COLOUR}})
+    # Local to the camera: x right, y up, z ahead.
+    objs.append({"name": "tapEfekt1", "parent": "kamera", "position": [-5, 0, 22],
                  "particles": {"duration": 0.5}})
-    objs.append({"name": "tapEfekt2", "parent": "hamsterRoom", "position": [118, 66, -38],
+    objs.append({"name": "tapEfekt2", "parent": "kamera", "position": [5, 0, 22],
                  "particles": {"duration": 0.5}})
     objs.append({"name": "coinBurst", "parent": "hamsterRoom", "position": [94, 68, -36],
                  "particles": {"duration": 0.8}})
-    for i, x in enumerate((66, 82, 106, 122), start=1):
-        objs.append({"name": f"coinSpot{i}", "parent": "hamsterRoom",
-                     "position": [x, 68, -36]})
+    for i, x in enumerate((-6, -2, 2, 6), start=1):
+        objs.append({"name": f"coinSpot{i}", "parent": "kamera", "position": [x, 3, 22]})
 
     wheel_tap_fields = {
         "Upgradeler": "wheelPanel",
@@ -199,10 +227,11 @@ def ui_objects():
 
     return [
         label("coinArtisMiktari", "canvas", [40, 210, 480, 70], "0/s"),
-        label("powerArtisMiktari", "canvas", [560, 210, 480, 70], "0/s"),
+        label("powerArtisMiktari", "canvas", [560, 210, 280, 70], "0/s"),
         panel("hamsterSayfa", "canvas", [340, 120, 400, 80]),
         # The wheel panel: its upgrade section and its hamster section.
-        panel("wheelPanel", "canvas", [90, 1340, 900, 470]),
+        # Both end above the City button (bottom left).
+        panel("wheelPanel", "canvas", [90, 1270, 900, 470]),
         panel("carkgelistir", "wheelPanel", [0, 0, 900, 220]),
         label("carkUpgradeLevel", "carkgelistir", [30, 20, 300, 80], "Lv.0"),
         label("carkUpgradeFiyat", "carkgelistir", [30, 110, 300, 80], "0"),
@@ -213,7 +242,7 @@ def ui_objects():
         button("hamsterSatinal", "hamsterBuy", [480, 40, 380, 140], "Hamster",
                "Upgradeler.HamsterSatinAl"),
         # The purchase section of the wheel on offer.
-        panel("CarkBuyButton", "canvas", [240, 1440, 600, 330]),
+        panel("CarkBuyButton", "canvas", [240, 1400, 600, 330]),
         label("Fiyattext", "CarkBuyButton", [40, 20, 520, 80], "0"),
         label("Hamsterlimittext", "CarkBuyButton", [40, 100, 520, 60], ""),
         button("CarkBuy", "CarkBuyButton", [110, 170, 380, 140], "Buy",

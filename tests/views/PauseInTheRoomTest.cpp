@@ -42,9 +42,9 @@ constexpr const char* kLook =
     "tap hamsterBuilding\nwait 1.2\nget Sehirgecis\nshown sehirButton\n";
 
 constexpr const char* kCityThenOnward =
-    "Sehirgecis=0\nkamera=0 18 -16\nhamsterBuilding=1\nsehirButton=0\nreklamButtonu=1\n"
+    "Sehirgecis=0\nkamera=-8 34 -16\nhamsterBuilding=1\nsehirButton=0\nreklamButtonu=1\n"
     "CarkBuyButton=0\nwheelPanel=0\npeynirler=0\n"
-    "Sehirgecis=0\nkamera=0 18 -16\nsehirButton=0\n"
+    "Sehirgecis=0\nkamera=-8 34 -16\nsehirButton=0\n"
     "Sehirgecis=1\nsehirButton=1\n";
 
 enum class Order { ViewSwitcherFirst, OfflineFirst };
