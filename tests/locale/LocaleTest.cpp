@@ -6,6 +6,7 @@
 
 #include "platform/locale/IcuLocale.h"
 #include "platform/locale/SystemClock.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace spinville {
 namespace {
@@ -127,29 +128,7 @@ TEST(LocaleTag, UnknownOrMalformedTagsAreRefused) {
     EXPECT_NO_THROW(makeIcuLocale("de_DE"));
 }
 
-// Restores an environment variable when it leaves scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using spinville::testing::ScopedEnv;
 
 TEST(LocaleTag, SystemLocaleComesFromLcAllThenLcMessagesThenLang) {
     struct Case {

@@ -14,6 +14,7 @@
 #include "platform/store/GameStore.h"
 #include "platform/store/LmdbStore.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace spinville {
 namespace {
@@ -244,29 +245,7 @@ TEST_F(GameStoreTest, ADirectoryThatCannotBeMadeKeepsTheGameInMemory) {
     EXPECT_EQ(testing::readFile(dir / "spinville"), "a file where the directory should be");
 }
 
-// Restores an environment variable when it leaves scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using spinville::testing::ScopedEnv;
 
 TEST(StoreDirectory, IsUnderXdgDataHomeElseTheHomeDirectory) {
     ScopedEnv home("HOME", "/home/player");
