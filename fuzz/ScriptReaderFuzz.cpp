@@ -3,9 +3,9 @@
 // (exit status 2); anything else (a crash, a hang, another exception, a sanitizer report) is a
 // fault, in the runner or in the game it drives.
 //
-// So that every input ends quickly, a run gets a budget of frames (the runner stops it as at a bad
-// line when it is used up), and the script is cut after its third launch or restart (each loads
-// the whole scene).
+// So that every input ends quickly, a run gets a budget of frames of at most 10 s each (the runner
+// stops it as at a bad line past them), and the script is cut after its third launch or restart
+// (each loads the whole scene).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@ namespace {
 using namespace spinville;
 
 constexpr int64_t kFrameBudget = 5000;  // 100 s of game time at 50 frames a second
+constexpr float kLongestFrame = 10.0f;  // a frame of 1e9 s would run the income tick 5e9 times
 constexpr int kLaunches = 3;
 
 const ComponentRegistry& registry() {
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptRunner runner(
         options, registry(), [](Log& log) { return std::make_unique<MemoryStore>(log); },
         makeIcuLocale("en-US"), out);
-    runner.limitFrames(kFrameBudget);
+    runner.limitFrames(kFrameBudget, kLongestFrame);
     runner.run(script, err);
     return 0;
 }

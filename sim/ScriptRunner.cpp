@@ -282,12 +282,42 @@ void ScriptRunner::resume(Words& w) {
 
 // ---- time -----------------------------------------------------------------------------------
 
+namespace {
+
+// The virtual wall clock stays within the years its texts can show, 0000 to 9999, and game time
+// within as many years: a script that would take them further is refused, where the times would
+// otherwise overflow.
+int64_t earliestClock() {
+    static const int64_t micros = parseIsoLocalTime("0000-01-01 00:00:00")->micros;
+    return micros;
+}
+int64_t latestClock() {
+    static const int64_t micros = parseIsoLocalTime("9999-12-31 23:59:59")->micros;
+    return micros;
+}
+constexpr int64_t kLongestGameTime = int64_t{10000} * 366 * 86400 * 1000000;
+
+}  // namespace
+
+void ScriptRunner::moveClock(int64_t micros, const char* what) {
+    int64_t now = clock_.now().micros;
+    if ((micros > 0 && now > latestClock() - micros) ||
+        (micros < 0 && now < earliestClock() - micros))
+        bad(std::string(what) + ": the wall clock would leave the years 0000 to 9999");
+    clock_.advanceMicros(micros);
+}
+
 void ScriptRunner::runFrame(float dt) {
     if (frameBudget_ >= 0 && framesRun_ >= frameBudget_)
         bad("the run's budget of " + std::to_string(frameBudget_) + " frames is used up");
     ++framesRun_;
+    if (longestFrame_ >= 0 && dt > longestFrame_)
+        bad("the run's frames may last " + floatText(longestFrame_) + " s at most");
+    int64_t step = microsFromSeconds(dt);
+    if (engine_->timeMicros() > kLongestGameTime - step)
+        bad("frame: game time would pass 10000 years");
+    moveClock(step, "frame");
     input_.beginFrame();
-    clock_.advanceMicros(microsFromSeconds(dt));
     engine_->frame(dt);
 }
 
@@ -331,7 +361,7 @@ void ScriptRunner::clock(Words& w) {
     double seconds = parseSeconds(arg.substr(1), "clock");
     if (seconds < 0) bad("clock: expected +S or -S, got \"" + std::string(arg) + "\"");
     w.end();
-    clock_.advanceMicros(arg[0] == '+' ? microsFromSeconds(seconds) : -microsFromSeconds(seconds));
+    moveClock(arg[0] == '+' ? microsFromSeconds(seconds) : -microsFromSeconds(seconds), "clock");
 }
 
 // ---- input ----------------------------------------------------------------------------------

@@ -47,9 +47,14 @@ class ScriptRunner {
     // Runs one line (comments and empty lines do nothing). Throws ScriptError or SceneError.
     void execute(std::string_view line);
 
-    // Stops the run, as at a bad line, at the first frame beyond `frames` frames: for scripts
-    // that cannot be trusted to end (a fuzzer's "wait 1e9"). Without it a run has no limit.
-    void limitFrames(int64_t frames) { frameBudget_ = frames; }
+    // Limits for scripts that cannot be trusted to end (a fuzzer's "wait 1e9" or "frame 1e9"):
+    // the run stops, as at a bad line, at the first frame beyond `frames` frames or longer than
+    // `longestFrame` seconds (a long frame runs every period of the repeating calls it spans).
+    // Without them a run has no limit.
+    void limitFrames(int64_t frames, float longestFrame) {
+        frameBudget_ = frames;
+        longestFrame_ = longestFrame;
+    }
 
     bool running() const { return engine_ != nullptr; }
     Engine* engine() const { return engine_.get(); }
@@ -110,6 +115,7 @@ class ScriptRunner {
     void startGame();
     void endGame();
     void runFrame(float dt);
+    void moveClock(int64_t micros, const char* what);
     GameObject& object(std::string_view name) const;
     void print(std::string_view name, std::string_view value);
 
@@ -128,6 +134,7 @@ class ScriptRunner {
     FixedPointerOverUi overUi_;
     std::unique_ptr<Engine> engine_;
     int64_t frameBudget_ = -1;  // no limit
+    float longestFrame_ = -1;   // no limit
     int64_t framesRun_ = 0;
 };
 
