@@ -12,6 +12,7 @@
 #include "platform/store/LmdbStore.h"
 #include "platform/store/MemoryStore.h"
 #include "state/GameData.h"
+#include "tests/support/ScratchDir.h"
 
 #if SPINVILLE_HAVE_SQLITE
 #include <sqlite3.h>
@@ -20,22 +21,7 @@
 namespace spinville {
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using spinville::testing::ScratchDir;
 
 // A log that keeps nothing.
 class QuietLog final : public Log {
@@ -59,7 +45,7 @@ void writeCoins(benchmark::State& state, KeyValueStore& store) {
 }
 
 void BM_GameDataWrite_LMDB(benchmark::State& state) {
-    ScratchDir dir;
+    ScratchDir dir{"bench-store"};
     QuietLog log;
     std::string error;
     auto store = LmdbStore::open(dir.path(), log, &error);
@@ -81,7 +67,7 @@ BENCHMARK(BM_GameDataWrite_Memory)->Repetitions(5)->ReportAggregatesOnly(true);
 #if SPINVILLE_HAVE_SQLITE
 // The baseline: the same write as one prepared autocommit upsert, WAL, synchronous=NORMAL.
 void BM_StoreWrite_SQLiteBaseline(benchmark::State& state) {
-    ScratchDir dir;
+    ScratchDir dir{"bench-store"};
     sqlite3* db = nullptr;
     std::string path = dir.path() + "/settings.db";
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
@@ -116,7 +102,7 @@ BENCHMARK(BM_StoreWrite_SQLiteBaseline)->Repetitions(5)->ReportAggregatesOnly(tr
 
 // A launch: every one of the 126 keys read from a store that holds them all.
 void BM_GameDataLoadAll_LMDB(benchmark::State& state) {
-    ScratchDir dir;
+    ScratchDir dir{"bench-store"};
     QuietLog log;
     std::string error;
     auto store = LmdbStore::open(dir.path(), log, &error);

@@ -32,25 +32,12 @@
 #include "sim/SimOptions.h"
 #include "state/GameData.h"
 
+#include "tests/support/ScratchDir.h"
+
 namespace spinville {
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench-frame-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using spinville::testing::ScratchDir;
 
 const ComponentRegistry& gameRegistry() {
     static ComponentRegistry registry = [] {
@@ -111,7 +98,7 @@ double percentile(std::vector<double> samples, double fraction) {
 // the slowest frame in microseconds.
 void timeFrames(benchmark::State& state, const char* frameLine, int framesPerClockReset,
                 const char* clockReset) {
-    ScratchDir dir;
+    ScratchDir dir{"bench-frame"};
     std::ostringstream out;
     auto runner = makeRunner(dir.path(), out);
     reachHeaviestState(*runner);
@@ -159,7 +146,7 @@ BENCHMARK(BM_Frame_HeaviestState_50fps)
 
 // The income tick alone (Upgradeler.OnlineArtis: two writes, two labels), on LMDB.
 void BM_IncomeTick_LMDB(benchmark::State& state) {
-    ScratchDir dir;
+    ScratchDir dir{"bench-frame"};
     std::ostringstream out;
     auto runner = makeRunner(dir.path(), out);
     reachHeaviestState(*runner);
@@ -213,7 +200,7 @@ void runHour(benchmark::State& state, bool onDisk) {
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto dir = onDisk ? std::make_unique<ScratchDir>() : nullptr;
+        auto dir = onDisk ? std::make_unique<ScratchDir>("bench-frame") : nullptr;
         std::ostringstream out;
         std::ostringstream err;
         std::istringstream in(script);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/soak/SoakBot.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville::soak {
 namespace {
@@ -30,21 +31,7 @@ std::vector<uint32_t> seeds() {
     return {1, 2, 3, 4};
 }
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "soak-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using spinville::testing::ScratchDir;
 
 class Soak : public ::testing::TestWithParam<uint32_t> {};
 
@@ -52,7 +39,7 @@ class Soak : public ::testing::TestWithParam<uint32_t> {};
 // does), even seeds in memory.
 TEST_P(Soak, ANewGamePlayedForHoursKeepsItsBooksAcrossKillsAndRelaunches) {
     const uint32_t seed = GetParam();
-    ScratchDir dir;
+    ScratchDir dir{"soak"};
     SoakOptions options;
     options.seed = seed;
     options.hours = hoursPerSeed();
