@@ -12,8 +12,9 @@ done
 if [[ $(id -u) -eq 0 ]]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Several set-ups may run at once (two checkouts building): wait for apt's lock.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "setup: missing Debian packages. Run this, then try again:" >&2
   echo "  sudo apt-get install ${missing[*]}" >&2
