@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace spinville {
 
@@ -14,6 +16,9 @@ struct StoredValue {
     float floatValue = 0;
     std::string text;
 };
+
+// One key of the store with its typed value.
+using StoredEntry = std::pair<std::string, StoredValue>;
 
 // The persistent key-value store of integers, floats and texts that holds the game state.
 // A key stored with another type than the one asked for reads as missing (the implementation
@@ -43,6 +48,14 @@ class KeyValueStore {
         v.text = getString(key, "");
         return v;
     }
+
+    // Every key with its typed value, in key order. Values of a form the game never writes are
+    // left out, as `read` leaves them out.
+    virtual std::vector<StoredEntry> entries() = 0;
+
+    // Replaces the whole contents at once: afterwards the store holds exactly `entries`. On
+    // failure it returns false and the contents are as they were.
+    virtual bool replaceAll(const std::vector<StoredEntry>& entries) = 0;
 
     // Forces what was written to the disk (at pause and at a normal exit); a no-op in memory.
     virtual void flush() {}

@@ -227,6 +227,27 @@ bool LmdbStore::hasKey(std::string_view key) {
     return withValue(key, [](const void*, size_t) {});
 }
 
+std::vector<StoredEntry> LmdbStore::entries() {
+    std::vector<StoredEntry> all;
+    MDB_txn* txn = nullptr;
+    if (int rc = mdb_txn_begin(env_, nullptr, MDB_RDONLY, &txn); rc != 0) {
+        log_.warning("Stored settings could not be read: " + lmdbError(rc));
+        return all;
+    }
+    MDB_cursor* cursor = nullptr;
+    if (mdb_cursor_open(txn, dbi_, &cursor) == 0) {
+        MDB_val k, v;
+        while (mdb_cursor_get(cursor, &k, &v, MDB_NEXT) == 0) {
+            if (auto value = stored_encoding::decode(v.mv_data, v.mv_size))
+                all.emplace_back(std::string(static_cast<const char*>(k.mv_data), k.mv_size),
+                                 std::move(*value));
+        }
+        mdb_cursor_close(cursor);
+    }
+    mdb_txn_abort(txn);
+    return all;
+}
+
 // ---- writing ------------------------------------------------------------------------------
 
 void LmdbStore::put(std::string_view key, const void* data, size_t size, bool text) {
@@ -319,6 +340,32 @@ void LmdbStore::deleteAll() {
         }
     }
     if (rc != 0) reportWriteFailure("(all)", rc);
+}
+
+// One transaction empties the store and writes every entry: a failure anywhere aborts it and
+// leaves the old contents.
+bool LmdbStore::replaceAll(const std::vector<StoredEntry>& entries) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        MDB_txn* txn = nullptr;
+        int rc = mdb_txn_begin(env_, nullptr, 0, &txn);
+        if (rc == 0) rc = mdb_drop(txn, dbi_, 0);
+        for (size_t i = 0; rc == 0 && i < entries.size(); ++i) {
+            std::string bytes = stored_encoding::encode(entries[i].second);
+            MDB_val k = toVal(entries[i].first);
+            MDB_val v = toVal(bytes);
+            rc = mdb_put(txn, dbi_, &k, &v, 0);
+        }
+        if (rc != 0) {
+            if (txn) mdb_txn_abort(txn);
+        } else {
+            rc = mdb_txn_commit(txn);
+        }
+        if (rc == 0) return true;
+        if (rc == MDB_MAP_FULL && growMap()) continue;
+        reportWriteFailure("(all)", rc);
+        return false;
+    }
+    return false;
 }
 
 // ---- durability ---------------------------------------------------------------------------

@@ -37,6 +37,8 @@ class LmdbStore final : public KeyValueStore {
     bool hasKey(std::string_view key) override;
     void deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
+    std::vector<StoredEntry> entries() override;
+    bool replaceAll(const std::vector<StoredEntry>& entries) override;
     void flush() override;
 
     const std::string& directory() const { return directory_; }

@@ -65,4 +65,14 @@ std::optional<StoredValue> MemoryStore::read(std::string_view key) {
     return it->second;
 }
 
+std::vector<StoredEntry> MemoryStore::entries() {
+    return {values_.begin(), values_.end()};
+}
+
+bool MemoryStore::replaceAll(const std::vector<StoredEntry>& entries) {
+    ++writes_;
+    values_ = {entries.begin(), entries.end()};
+    return true;
+}
+
 }  // namespace spinville

@@ -22,6 +22,8 @@ class MemoryStore final : public KeyValueStore {
     bool hasKey(std::string_view key) override;
     void deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
+    std::vector<StoredEntry> entries() override;
+    bool replaceAll(const std::vector<StoredEntry>& entries) override;
 
     size_t size() const { return values_.size(); }
     size_t writeCount() const { return writes_; }  // every set, also of an unchanged value

@@ -47,6 +47,21 @@ std::optional<StoredValue::Type> typeOf(const void* data, size_t size) {
     }
 }
 
+std::string encode(const StoredValue& value) {
+    unsigned char number[kNumberSize];
+    switch (value.type) {
+        case StoredValue::Type::Int:
+            encodeInt(value.intValue, number);
+            break;
+        case StoredValue::Type::Float:
+            encodeFloat(value.floatValue, number);
+            break;
+        case StoredValue::Type::Text:
+            return static_cast<char>(kTextTag) + value.text;
+    }
+    return std::string(reinterpret_cast<const char*>(number), kNumberSize);
+}
+
 std::optional<StoredValue> decode(const void* data, size_t size) {
     std::optional<StoredValue::Type> type = typeOf(data, size);
     if (!type) return std::nullopt;

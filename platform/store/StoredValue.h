@@ -35,6 +35,8 @@ inline void encodeFloat(float value, unsigned char out[kNumberSize]) {
 
 // The type of encoded bytes; nullopt when they are no value of this encoding.
 std::optional<StoredValue::Type> typeOf(const void* data, size_t size);
+// The tag and bytes of a value, as the on-disk store keeps it.
+std::string encode(const StoredValue& value);
 // Decodes bytes read from the store; nullopt when they are no value of this encoding.
 std::optional<StoredValue> decode(const void* data, size_t size);
 }  // namespace stored_encoding

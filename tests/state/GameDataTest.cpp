@@ -47,6 +47,8 @@ class RecordingStore final : public KeyValueStore {
     bool hasKey(std::string_view key) override { return inner.hasKey(key); }
     void deleteAll() override { inner.deleteAll(); }
     std::optional<StoredValue> read(std::string_view key) override { return inner.read(key); }
+    std::vector<StoredEntry> entries() override { return inner.entries(); }
+    bool replaceAll(const std::vector<StoredEntry>& all) override { return inner.replaceAll(all); }
 
     MemoryStore inner;
     std::vector<std::string> reads;

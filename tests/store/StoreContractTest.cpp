@@ -110,6 +110,38 @@ TEST_P(StoreContract, DeleteAllErasesEveryKey) {
     EXPECT_EQ(store->getInt("Parsel", 0), 4);
 }
 
+TEST_P(StoreContract, EntriesListEveryKeyWithItsTypeInKeyOrder) {
+    store->setString("LAST_LOGIN", "x");
+    store->setFloat("Coins", 2.5f);
+    store->setInt("Bina1", 3);
+    std::vector<StoredEntry> all = store->entries();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].first, "Bina1");
+    EXPECT_EQ(all[0].second.type, StoredValue::Type::Int);
+    EXPECT_EQ(all[0].second.intValue, 3);
+    EXPECT_EQ(all[1].first, "Coins");
+    EXPECT_EQ(all[1].second.floatValue, 2.5f);
+    EXPECT_EQ(all[2].first, "LAST_LOGIN");
+    EXPECT_EQ(all[2].second.text, "x");
+}
+
+TEST_P(StoreContract, ReplaceAllLeavesExactlyTheNewEntries) {
+    store->setInt("Parsel", 3);
+    store->setString("KATLANDI", "old");
+    StoredValue coins;
+    coins.type = StoredValue::Type::Float;
+    coins.floatValue = 7.0f;
+    StoredValue login;
+    login.type = StoredValue::Type::Text;
+    login.text = "12/17/2026 3:15:03 PM";
+    ASSERT_TRUE(store->replaceAll({{"Coins", coins}, {"LAST_LOGIN", login}}));
+    EXPECT_FALSE(store->hasKey("Parsel"));
+    EXPECT_FALSE(store->hasKey("KATLANDI"));
+    EXPECT_EQ(store->getFloat("Coins", 0), 7.0f);
+    EXPECT_EQ(store->getString("LAST_LOGIN", ""), login.text);
+    EXPECT_EQ(store->entries().size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
