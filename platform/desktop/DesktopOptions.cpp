@@ -25,10 +25,14 @@ const char* const kDesktopUsage =
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
     "                          every building and wheel shown (in a store in memory),\n"
     "                          print frame times, start-up time and peak memory, exit\n"
+    "  --stats                 at exit, print the average frame rate while active (touches,\n"
+    "                          glides, panels) and while idle\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
     "\n"
-    "Keys: Space saves a screenshot, Delete erases the saved game.\n";
+    "Keys: Space saves a screenshot, Delete erases the saved game.\n"
+    "The gear at the top right opens the settings (music, sounds, frame rate); they are kept\n"
+    "in settings.json in the folder of the saved game.\n";
 
 namespace {
 
@@ -64,6 +68,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             o.version = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--window") {
             const std::string* v = value();
             if (!v) return std::nullopt;
