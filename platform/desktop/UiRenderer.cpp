@@ -59,9 +59,11 @@ constexpr IconLabel kIconLabels[] = {
     {"carkUpgradeFiyat", Icon::Coin},
     {"hamsterfiyattext", Icon::Coin},
     {"Fiyattext", Icon::Coin},
+    {"text2x", Icon::None, true},
 };
-// Images drawn as an icon rather than a plain tile.
-constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt}};
+// Images drawn as an icon (or as a pill of the top bar) rather than a plain tile.
+constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt},
+                                     {"coinBackground", Icon::None, true}};
 
 const IconLabel* iconOf(std::string_view name, const IconLabel* table, size_t count) {
     for (size_t i = 0; i < count; ++i)
@@ -428,7 +430,10 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         }
         case UiElement::Kind::Image: {
             const IconLabel* icon = iconOf(object.name(), kIconImages, std::size(kIconImages));
-            if (icon && icon->icon == Icon::Bolt) {
+            if (icon && icon->pill) {
+                list->AddRectFilled(im(min), im(max), rgba(kPill),
+                                    std::min(30.0f * s, size.y * 0.5f));
+            } else if (icon && icon->icon == Icon::Bolt) {
                 ui::boltIcon(list, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                              rgba(element.color));
             } else if (size.x == size.y && size.x >= 200 * s) {
@@ -456,20 +461,23 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 icon = Icon::None;
             if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
             glm::vec2 textMin = min, textSize = size;
-            if (icon != Icon::None) {
+            // A label with a mark keeps the mark's place even while it has none, so that the
+            // amount does not jump (the bolt image takes that place for power prices).
+            const bool marked = entry && entry->icon != Icon::None;
+            if (marked) {
                 float r = std::min(size.y * 0.3f, 36.0f * s);
                 glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
                 if (icon == Icon::Coin)
                     ui::coinIcon(list, c, r);
                 else if (icon == Icon::Bolt)
                     ui::boltIcon(list, c, r, IM_COL32(120, 215, 255, 255));
-                else
+                else if (icon == Icon::Hamster)
                     ui::hamsterIcon(list, c, r);
                 textMin.x += r * 2.5f + 6 * s;
                 textSize.x -= r * 2.5f + 6 * s;
             }
             ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, icon == Icon::None, minText);
+                           60.0f * s, !marked, minText);
             break;
         }
         case UiElement::Kind::Button: {
