@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/AmountFormat.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/AdOverlay.h"
@@ -320,7 +321,7 @@ int Game::run() {
         return 1;
     }
     if (!setUpStore()) return 1;
-    audio_ = std::make_unique<SdlAudio>(std::string(SPINVILLE_ASSETS_DIR) + "/audio");
+    audio_ = std::make_unique<SdlAudio>(dataPath("audio"));
     audio_->open();
     capture_ = std::make_unique<GlScreenCapture>(
         options_.screenshotDir ? *options_.screenshotDir : defaultScreenshotDirectory());
@@ -331,9 +332,7 @@ int Game::run() {
     uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
     engine_ = std::make_unique<Engine>(registry_, services, seed);
     updateSizes();
-    std::string scene = options_.scene.empty()
-                            ? std::string(SPINVILLE_ASSETS_DIR) + "/scene/main.json"
-                            : options_.scene;
+    std::string scene = options_.scene.empty() ? dataPath("scene/main.json") : options_.scene;
     try {
         engine_->load(scene);
     } catch (const SceneError& e) {
