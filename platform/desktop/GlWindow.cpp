@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/core/AssetPaths.h"
-
 namespace spinville::desktop {
 
 namespace {
@@ -16,8 +14,8 @@ namespace {
 constexpr const char* kDesktopId = SPINVILLE_DESKTOP_ID;
 
 // The window's own icon, for desktops that take it from the window.
-void setWindowIcon(SDL_Window* window) {
-    std::string path = dataPath("icons/spinville-128.png");
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!pixels) return;
@@ -84,7 +82,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowSettings& settings, std::st
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    setWindowIcon(w->window_);
+    setWindowIcon(w->window_, settings.iconFile);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
