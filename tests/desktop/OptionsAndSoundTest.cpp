@@ -21,27 +21,9 @@ std::optional<DesktopOptions> parse(std::vector<std::string> args, std::string* 
 }
 
 TEST(DesktopOptions, GoodOptionsAreTaken) {
-    auto o = parse({"--window",
-                    "720x1280",
-                    "--fullscreen",
-                    "--locale",
-                    "de-DE",
-                    "--store",
-                    "/s",
-                    "--screenshots",
-                    "/p",
-                    "--ads",
-                    "never-ready",
-                    "--benchmark-frames",
-                    "50",
-                    "--msaa",
-                    "0",
-                    "--seed",
-                    "7",
-                    "--scene",
-                    "x.json",
-                    "--data",
-                    "/d"});
+    auto o = parse({"--window", "720x1280", "--fullscreen", "--locale", "de-DE", "--store", "/s",
+                    "--screenshots", "/p", "--ads", "never-ready", "--benchmark-frames", "50",
+                    "--msaa", "0", "--seed", "7", "--scene", "x.json"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->windowWidth, 720);
     EXPECT_EQ(o->windowHeight, 1280);
@@ -54,7 +36,7 @@ TEST(DesktopOptions, GoodOptionsAreTaken) {
     EXPECT_EQ(o->msaa, 0);
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_EQ(o->scene, "x.json");
-    EXPECT_EQ(*o->dataDir, "/d");
+    EXPECT_EQ(*parse({"--data", "/d"})->dataDir, "/d");
     auto defaults = parse({});
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->windowWidth, 540);
