@@ -51,6 +51,7 @@ struct IconLabel {
     std::string_view pillAlsoCovers = {};
     // No icon while this element is shown (it is the icon: the price is in power then).
     std::string_view unlessShown = {};
+    bool leftAligned = false;  // like the amounts beside it, without a mark of its own
 };
 // Labels that carry an amount get the amount's mark in front of the text: a coin for coins,
 // the bolt for power.
@@ -65,6 +66,7 @@ constexpr IconLabel kIconLabels[] = {
     {"hamsterfiyattext", Icon::Coin},
     {"Fiyattext", Icon::Coin},
     {"text2x", Icon::None, true},
+    {"carkUpgradeLevel", Icon::None, false, {}, {}, true},
 };
 // Images drawn as an icon (or as a pill of the top bar) rather than a plain tile.
 constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt},
@@ -474,7 +476,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             // amount does not jump (the bolt image takes that place for power prices).
             const bool marked = entry && entry->icon != Icon::None;
             if (marked) {
-                float r = std::min(size.y * 0.3f, 36.0f * s);
+                float r = std::min(size.y * 0.3f, 30.0f * s);
                 glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
                 if (icon == Icon::Coin)
                     ui::coinIcon(list, c, r);
@@ -486,7 +488,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 textSize.x -= r * 2.5f + 6 * s;
             }
             ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, !marked, minText);
+                           60.0f * s, !marked && !(entry && entry->leftAligned), minText);
             break;
         }
         case UiElement::Kind::Button: {
