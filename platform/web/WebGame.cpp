@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/desktop/GameRuntime.h"
 #include "platform/desktop/ScreenPoint.h"
 #include "platform/locale/IcuLocale.h"
@@ -241,6 +242,7 @@ int main() {
     using namespace spinville::web;
     auto started = std::chrono::steady_clock::now();
     installPageText();
+    spinville::setDataDirectory(kAssetsDir);
     page = new Page;  // lives as long as the page
     std::string tag = chooseLocaleTag(browserLanguages());
     std::unique_ptr<spinville::Locale> locale;
