@@ -8,6 +8,7 @@
 
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/SaveCodeCommand.h"
 
 int main(int argc, char** argv) {
     using namespace spinville::desktop;
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
         std::printf("spinville %s\n", SPINVILLE_VERSION);
         return 0;
     }
+    if (options->exportSave || options->importSave) return runSaveCodeCommand(*options);
     return runDesktopGame(*options, started);
 }
