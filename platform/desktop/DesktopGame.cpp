@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/desktop/GameRuntime.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
@@ -42,7 +43,8 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
     s.window.fullscreen = options.fullscreen;
     s.window.vsync = options.benchmarkFrames == 0;
     s.window.msaa = options.msaa;
-    s.assetsDir = SPINVILLE_ASSETS_DIR;
+    s.assetsDir = dataDirectory().value_or("");
+    s.window.iconFile = dataPath("icons/spinville-128.png");
     s.scene = options.scene;
     s.screenshotDir = options.screenshotDir ? *options.screenshotDir : defaultScreenshotDirectory();
     s.ads = options.ads;
