@@ -1,8 +1,7 @@
 #include "platform/desktop/SaveCodeCommand.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "display/AmountFormat.h"
@@ -10,7 +9,8 @@
 #include "platform/headless/MemoryLog.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
-#include "platform/store/LmdbStore.h"
+#include "platform/store/MemoryStore.h"
+#include "savecode/SaveCode.h"
 #include "savecode/SaveTransfer.h"
 
 namespace spinville::desktop {
@@ -36,25 +36,29 @@ bool setUpDecimalMark(const DesktopOptions& options) {
 }
 
 // The store on disk in `dir`; nullptr (with the reason told) when the saved game there cannot
-// be opened, rather than working on a store in memory that nobody would see.
+// be opened, rather than working on the store in memory that the game then falls back to.
 std::unique_ptr<KeyValueStore> openSave(const std::string& dir, MemoryLog& log) {
     GameStore opened = openGameStore(dir, log);
     if (opened.notice) complain(*opened.notice);
     log.take();  // the notice has said it
-    if (!dynamic_cast<LmdbStore*>(opened.store.get())) return nullptr;
+    if (!opened.store || dynamic_cast<MemoryStore*>(opened.store.get())) return nullptr;
     return std::move(opened.store);
 }
 
 int exportTo(const std::string& dir, const std::string& file, MemoryLog& log) {
-    struct stat st {};
-    if (::stat(LmdbStore::dataPath(dir).c_str(), &st) != 0) {
-        complain("there is no saved game in " + dir + ".");
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(dir, ignored)) {
+        complain("there is no saved game in " + dir + " (no such folder).");
         return 1;
     }
     std::unique_ptr<KeyValueStore> store = openSave(dir, log);
     if (!store) return 1;
     std::vector<StoredEntry> entries = store->entries();
-    std::string code = exportSave(*store);
+    if (entries.empty()) {
+        complain("there is no saved game in " + dir + ".");
+        return 1;
+    }
+    std::string code = encodeSaveCode(entries);
     std::string error;
     if (!writeSaveCodeFile(file, code, error)) {
         complain(error);

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/headless/MemoryLog.h"
-#include "platform/store/LmdbStore.h"
+#include "platform/store/GameStore.h"
 #include "savecode/SaveCode.h"
 #include "tests/support/ScratchDir.h"
 
@@ -64,10 +64,9 @@ Finished spinville(const std::vector<std::string>& args, const std::string& work
 
 std::vector<StoredEntry> entriesOf(const std::string& dir) {
     MemoryLog log;
-    std::string error;
-    auto store = LmdbStore::open(dir, log, &error);
-    if (!store) ADD_FAILURE() << error;
-    return store ? store->entries() : std::vector<StoredEntry>{};
+    GameStore opened = openGameStore(dir, log);
+    if (opened.notice) ADD_FAILURE() << *opened.notice;
+    return opened.store->entries();
 }
 
 void expectIdentical(const std::vector<StoredEntry>& a, const std::vector<StoredEntry>& b) {
@@ -180,6 +179,11 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
          "",
          1,
          "there is no saved game in"},
+        {"export of a save folder that is not there",
+         {"--store", work + "/absent", "--export-save", "-"},
+         "",
+         1,
+         "(no such folder)"},
         {"export to a folder that is not there",
          {"--store", played, "--export-save", work + "/missing/save.txt"},
          "",
@@ -218,6 +222,7 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
     }
     expectIdentical(entriesOf(played), before);
     EXPECT_TRUE(beforeImportCopies(played).empty()) << "nothing was replaced, nothing kept";
+    EXPECT_FALSE(fs::exists(work + "/absent")) << "an export makes no save folder";
 }
 
 }  // namespace
