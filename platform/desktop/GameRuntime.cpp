@@ -61,8 +61,7 @@ bool GameRuntime::openStore() {
     } else {
         GameStore opened = settings_.openStore(log_);
         if (opened.notice) {
-            notice_ = *opened.notice;
-            noticeLeft_ = kNoticeSeconds;
+            showNotice(*opened.notice);
             std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
         }
         store_ = std::move(opened.store);
@@ -78,7 +77,9 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    fit_ = fitCanvas(static_cast<float>(width_), static_cast<float>(height_));
+    glm::vec2 clear = windowSize() - glm::vec2(insets_.w + insets_.y, insets_.x + insets_.z);
+    fit_ = fitCanvas(std::max(1.0f, clear.x), std::max(1.0f, clear.y));
+    fit_.offset += glm::vec2(insets_.w, insets_.x);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
 
@@ -87,6 +88,18 @@ void GameRuntime::setPaused(bool paused) {
     paused_ = paused;
     engine_->pause(paused);
     if (paused) store_->flush();
+    // The time away is no frame (a page's frames stop altogether while it is hidden).
+    if (!paused) lastFrame_ = Clock::now();
+}
+
+void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
+    insets_ = glm::max(glm::vec4(top, right, bottom, left), glm::vec4(0));
+    if (window_) updateSizes();
+}
+
+void GameRuntime::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeLeft_ = kNoticeSeconds;
 }
 
 void GameRuntime::handleEvent(const SDL_Event& e) {

@@ -90,6 +90,12 @@ class GameRuntime {
     double secondsToNextFrame() const;
     // Pausing runs the game's pause handlers and completes the store; resuming runs them again.
     void setPaused(bool paused);
+    // The edges of the window the UI keeps clear of (a phone's notch, rounded corners and
+    // home bar), in points; the 3D view still fills the window.
+    void setSafeInsets(float top, float right, float bottom, float left);
+    // A message across the top of the screen for a few seconds (the saved game cannot be
+    // written, say).
+    void showNotice(std::string text);
     // Runs the pause handlers if the game is not paused, completes and closes the store. The
     // exit status of the run.
     int finish();
@@ -144,6 +150,7 @@ class GameRuntime {
     bool focused_ = true;
     int width_ = 1, height_ = 1, drawableWidth_ = 1, drawableHeight_ = 1;
     CanvasFit fit_;
+    glm::vec4 insets_{0, 0, 0, 0};  // top, right, bottom, left
     double firstFrameSeconds_ = -1;
     bool offscreen_ = false;
     Clock::time_point lastFrame_;

@@ -235,6 +235,8 @@ void UiRenderer::processEvent(const SDL_Event& event) {
 void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames can share a timestamp in a browser, which ImGui refuses.
+    if (ImGui::GetIO().DeltaTime <= 0) ImGui::GetIO().DeltaTime = 1e-4f;
     // The game's input decides where the pointer is: the backend only follows a focused
     // window, and windows of test displays never get the focus.
     ImGuiIO& io = ImGui::GetIO();
