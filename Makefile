@@ -50,7 +50,7 @@ test: setup
 # the files installed are listed in $(BUILD_DIR)/install_manifest.txt, which uninstall reads.
 PREFIX ?= /usr/local
 install: build
-	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 uninstall:
 	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "uninstall: nothing was installed from $(BUILD_DIR)"; exit 1; }
