@@ -107,9 +107,10 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ui::card(list, min, min + size, IM_COL32(28, 31, 43, 240), s);
 
     bool changed = false;
-    ui::fittedText(list, font, "Settings", min + glm::vec2(kSideMargin, 30) * s,
-                   glm::vec2(kPanelWidth - 2 * kSideMargin - 150, 110) * s, IM_COL32_WHITE, 72 * s,
-                   false, ui::kMinTextCanvas * s);
+    // The title centred between the close button and its mirror, as on the game's panels.
+    ui::fittedText(list, font, "Settings", min + glm::vec2(170, 30) * s,
+                   glm::vec2(kPanelWidth - 340, 110) * s, IM_COL32_WHITE, 64 * s, true,
+                   ui::kMinTextCanvas * s);
     glm::vec2 closeSize = glm::vec2(136, 136) * s;
     if (ui::button(list, font, "close", "X", min + glm::vec2(size.x - closeSize.x - 24 * s, 24 * s),
                    closeSize, ui::ButtonLook::Close, s))
