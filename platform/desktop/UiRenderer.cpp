@@ -52,11 +52,13 @@ struct IconLabel {
     // No icon while this element is shown (it is the icon: the price is in power then).
     std::string_view unlessShown = {};
     bool leftAligned = false;  // like the amounts beside it, without a mark of its own
+    // No pill of its own while this element is shown (it is the pill).
+    std::string_view pillUnlessShown = {};
 };
 // Labels that carry an amount get the amount's mark in front of the text: a coin for coins,
 // the bolt for power.
 constexpr IconLabel kIconLabels[] = {
-    {"goldText", Icon::Coin},
+    {"goldText", Icon::Coin, true, {}, {}, false, "coinBackground"},
     {"powerText", Icon::Bolt, true, "powerLimitText"},
     {"hamsterSayisitext", Icon::Hamster, true},
     {"coinArtisMiktari", Icon::Coin, true},
@@ -283,10 +285,13 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
     glm::vec2 faceMax = max - glm::vec2(0, lip - sink);
     float lighten = live && hovered && !held ? 0.07f : 0.0f;
     list->AddRectFilled(im(faceMin), im(faceMax), rgba(base, lighten), rounding);
-    list->AddRectFilled(
-        im(faceMin + glm::vec2(rounding * 0.5f, (faceMax.y - faceMin.y) * 0.08f)),
-        im(glm::vec2(faceMax.x - rounding * 0.5f, faceMin.y + (faceMax.y - faceMin.y) * 0.42f)),
-        IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
+    // A gloss along the top of the face, no taller than on a standard button.
+    float faceHeight = faceMax.y - faceMin.y;
+    float glossTop = std::min(faceHeight * 0.08f, 10.0f * scale);
+    float glossBottom = std::min(faceHeight * 0.42f, 56.0f * scale);
+    list->AddRectFilled(im(faceMin + glm::vec2(rounding * 0.5f, glossTop)),
+                        im(glm::vec2(faceMax.x - rounding * 0.5f, faceMin.y + glossBottom)),
+                        IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
@@ -460,7 +465,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             const TextLabel* label = object.label();
             if (!label) break;
             const IconLabel* entry = iconOf(object.name(), kIconLabels, std::size(kIconLabels));
-            if (entry && entry->pill) {
+            if (entry && entry->pill &&
+                (entry->pillUnlessShown.empty() || !shown(entry->pillUnlessShown))) {
                 glm::vec2 pillMin = min, pillMax = max;
                 if (const UiBox* other = shown(entry->pillAlsoCovers)) {
                     pillMin = glm::min(pillMin, other->min);
