@@ -27,6 +27,11 @@ const char* const kDesktopUsage =
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
     "                          every building and wheel shown (in a store in memory),\n"
     "                          print frame times, start-up time and peak memory, exit\n"
+    "  --export-save FILE      write the saved game as a save code to FILE (- for standard\n"
+    "                          output) and exit, without a window\n"
+    "  --import-save FILE      replace the saved game with the save code in FILE (- for\n"
+    "                          standard input) and exit, without a window; the replaced\n"
+    "                          game is kept in the save folder as before-import-DATE.txt\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
     "\n"
@@ -73,6 +78,15 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "--window: expected WxH (64 to 16384 each), got \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--export-save" || a == "--import-save") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty() || o.exportSave || o.importSave) {
+                error = v->empty() ? a + " needs a file name (- for standard input or output)"
+                                   : "only one --export-save or --import-save at a time";
+                return std::nullopt;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = *v;
         } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene" ||
                    a == "--data") {
             const std::string* v = value();

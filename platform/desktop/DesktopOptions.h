@@ -25,6 +25,10 @@ struct DesktopOptions {
     std::optional<uint32_t> seed;
     bool help = false;
     bool version = false;
+    // Write the save's code to this file, or read a code from it and replace the save; "-" is
+    // standard output / input. Either one runs without a window and exits.
+    std::optional<std::string> exportSave;
+    std::optional<std::string> importSave;
 };
 
 // Parses the arguments after the program name; nullopt with `error` set for a bad one.
