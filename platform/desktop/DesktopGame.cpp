@@ -25,6 +25,7 @@
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SignLabels.h"
 #include "platform/desktop/TestAdService.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/locale/IcuLocale.h"
@@ -247,11 +248,18 @@ void Game::step(float dt) {
     if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(),
                             {static_cast<float>(width_), static_cast<float>(height_)});
-        if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
+        if (GameObject* hit = pickCollider(scene, ray)) {
+            animation_.press(*hit);
+            engine_->tap(*hit);
+        }
     }
     engine_->frame(dt);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   cameraPose(scene.mainCamera()),
+                   {static_cast<float>(width_), static_cast<float>(height_)},
+                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     drawAdvert(ads_, ui_.font(), fit_, {static_cast<float>(width_), static_cast<float>(height_)},
                secondsSince(started_));
@@ -342,6 +350,11 @@ int Game::run() {
         shutDown();
         return 2;
     }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
 
     if (options_.benchmarkFrames > 0) {
