@@ -161,7 +161,8 @@ def town_objects():
                     "shape": {"kind": "sphere", "color": [0.49, 0.7, 0.26, 1], "model": "tree"}})
     for i, x in enumerate((-11, 3, 10, 17), start=1):
         out.append({"name": f"lamba{i}", "parent": "sehir", "position": [x, 0, -6.4],
-                    "shape": {"kind": "cylinder", "color": [1.0, 0.88, 0.5, 1], "model": "lamp"}})
+                    "shape": {"kind": "cylinder", "color": [1.0, 0.88, 0.5, 1], "model": "lamp"},
+                    "renderer": {"materials": ["isik", "isik2", "cerceve"]}})
     for i, x in enumerate((-9, 6.5, 13.5), start=1):
         out.append({"name": f"bank{i}", "parent": "sehir", "position": [x, 0, -6.6],
                     "rotation": [0, 180, 0],
@@ -228,7 +229,7 @@ def parcel_objects(n):
 # their places are given in the parcel's metres and divided by that object's scale.
 HUMAN_AT = (-2.2, 0.5, -2.2)
 HUMAN_SCALE = (0.4, 1, 0.4)
-WALKS = [((0.4, 0, -2.4), 0, 1.0), ((-2.5, 0, 0.6), 90, 0.8)]
+WALKS = [((0.4, 0, -2.4), 0, 1.0)]
 
 
 def walkers(n, human):

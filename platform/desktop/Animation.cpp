@@ -85,7 +85,9 @@ void Animation::update(const Scene& scene, float dt) {
     std::erase_if(pressedAt_, [&](const auto& p) { return time_ - p.second > kPressSeconds; });
 }
 
-void Animation::press(const GameObject& object) { pressedAt_[&object] = time_; }
+void Animation::press(const GameObject& object) {
+    pressedAt_[&object] = time_;
+}
 
 float Animation::pressedFor(const GameObject& object) const {
     auto it = pressedAt_.find(&object);

@@ -26,16 +26,20 @@ constexpr Rgb kBarnRed{0xC62828}, kBlue{0x42A5F5}, kGreen{0x43A047}, kCharcoal{0
 
 constexpr uint8_t kLitGlow = 190;
 
-// A row-by-column grid of lit windows on the front (-z) face of a box whose front face is
-// centred at `face`; `size` is the face's width and height.
+// A row-by-column grid of lit window panes on the front (-z) face of a box whose front face
+// is centred at `face`; `size` is the face's width and height. A pane is one quad just off
+// the wall: its edges are never seen.
 void frontWindows(ModelKit& k, glm::vec3 face, glm::vec2 size, int rows, int cols,
                   glm::vec2 pane = {0.35f, 0.4f}) {
     k.paint(kLit).glow(kLitGlow);
+    glm::vec2 h = pane / 2.0f;
+    float z = face.z - 0.02f;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             float x = face.x - size.x / 2 + size.x * (c + 0.5f) / cols;
             float y = face.y - size.y / 2 + size.y * (r + 0.5f) / rows;
-            k.box({x, y, face.z - 0.03f}, {pane.x, pane.y, 0.08f});
+            k.quad({x - h.x, y - h.y, z}, {x + h.x, y - h.y, z}, {x + h.x, y + h.y, z},
+                   {x - h.x, y + h.y, z}, {x, y, z + 1});
         }
     k.glow(0);
 }
@@ -44,11 +48,14 @@ void frontWindows(ModelKit& k, glm::vec3 face, glm::vec2 size, int rows, int col
 void sideWindows(ModelKit& k, glm::vec3 face, glm::vec2 size, int rows, int cols, float side,
                  glm::vec2 pane = {0.35f, 0.4f}) {
     k.paint(kLit).glow(kLitGlow);
+    glm::vec2 h = pane / 2.0f;
+    float x = face.x + side * 0.02f;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             float z = face.z - size.x / 2 + size.x * (c + 0.5f) / cols;
             float y = face.y - size.y / 2 + size.y * (r + 0.5f) / rows;
-            k.box({face.x + side * 0.03f, y, z}, {0.08f, pane.y, pane.x});
+            k.quad({x, y - h.y, z - h.x}, {x, y - h.y, z + h.x}, {x, y + h.y, z + h.x},
+                   {x, y + h.y, z - h.x}, {x - side, y, z});
         }
     k.glow(0);
 }
@@ -98,8 +105,8 @@ void blades(ModelKit& k, glm::vec3 hub, float length, int count, Rgb colour, flo
 void waterWheel(ModelKit& k, glm::vec3 hub, float radius, Rgb colour = kWood) {
     k.moving({hub, {1, 0, 0}, 0.35f});
     k.paint(colour);
-    k.push(glm::rotate(glm::translate(glm::mat4(1), hub), glm::half_pi<float>(),
-                       glm::vec3(0, 1, 0)));
+    k.push(
+        glm::rotate(glm::translate(glm::mat4(1), hub), glm::half_pi<float>(), glm::vec3(0, 1, 0)));
     k.hoop({0, 0, 0}, radius, 0.1f, 0.35f, 12);
     for (int i = 0; i < 8; ++i) {
         float a = glm::two_pi<float>() * i / 8;
@@ -141,7 +148,7 @@ void columns(ModelKit& k, glm::vec3 base, float width, float height, int count) 
 void signBoard(ModelKit& k, glm::vec3 centre, glm::vec2 size, Rgb frame, Rgb face) {
     k.paint(frame).box(centre, {size.x, size.y, 0.12f});
     k.paint(face).glow(kLitGlow).box(centre + glm::vec3(0, 0, -0.07f),
-                                      {size.x * 0.86f, size.y * 0.7f, 0.04f});
+                                     {size.x * 0.86f, size.y * 0.7f, 0.04f});
     k.glow(0);
 }
 
@@ -217,9 +224,9 @@ void cornerShop(ModelKit& k) {
     // The striped awning.
     for (int i = 0; i < 8; ++i) {
         k.paint(i % 2 ? kWhite : kRed);
-        k.push(glm::rotate(glm::translate(glm::mat4(1), {-1.5f + 3.0f * (i + 0.5f) / 8, 1.45f,
-                                                          -1.25f}),
-                           0.5f, glm::vec3(1, 0, 0)));
+        k.push(glm::rotate(
+            glm::translate(glm::mat4(1), {-1.5f + 3.0f * (i + 0.5f) / 8, 1.45f, -1.25f}), 0.5f,
+            glm::vec3(1, 0, 0)));
         k.box({0, 0, 0}, {3.0f / 8, 0.05f, 0.8f});
         k.pop();
     }
@@ -290,10 +297,8 @@ void cinema(ModelKit& k) {
     k.paint(kDark).box({0, 1.25f, -1.35f}, {3.6f, 0.55f, 0.6f});
     k.paint(kWhite).box({0, 1.25f, -1.66f}, {3.2f, 0.35f, 0.03f});
     k.paint(kLit).glow(230);
-    for (int i = 0; i < 12; ++i)
-        k.box({-1.7f + 3.4f * i / 11, 1.56f, -1.66f}, glm::vec3(0.09f));
-    for (int i = 0; i < 12; ++i)
-        k.box({-1.7f + 3.4f * i / 11, 0.94f, -1.66f}, glm::vec3(0.09f));
+    for (int i = 0; i < 12; ++i) k.box({-1.7f + 3.4f * i / 11, 1.56f, -1.66f}, glm::vec3(0.09f));
+    for (int i = 0; i < 12; ++i) k.box({-1.7f + 3.4f * i / 11, 0.94f, -1.66f}, glm::vec3(0.09f));
     k.glow(0);
     // The vertical sign.
     signBoard(k, {1.5f, 2.3f, -1.1f}, {0.5f, 1.6f}, kRoofRed, kLit);
@@ -532,8 +537,8 @@ void airport(ModelKit& k) {
     k.paint(kRed).box({1.6f, 5.8f, -1.17f}, {0.2f, 0.2f, 0.1f});
     k.still();
     // A little plane by the gate.
-    k.push(glm::rotate(glm::translate(glm::mat4(1), {-1.0f, 0.35f, -1.7f}),
-                       glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+    k.push(glm::rotate(glm::translate(glm::mat4(1), {-1.0f, 0.35f, -1.7f}), glm::half_pi<float>(),
+                       glm::vec3(0, 0, 1)));
     k.paint(kWhite).cylinder({0, -1.0f, 0}, 0.2f, 2.0f, 8, 0.12f);
     k.pop();
     k.paint(kWhite).box({-1.0f, 0.35f, -1.7f}, {0.5f, 0.05f, 1.8f});
@@ -607,17 +612,16 @@ void goldenTower(ModelKit& k) {
 
 using Maker = void (*)(ModelKit&);
 constexpr Maker kLadder[] = {
-    farm,          orchard, bakery,        smithy,   cornerShop,  factory,    cafe,
-    cinema,        hotel,   brewery,       school,   mall,        powerStation, hospital,
-    bank,          officeBlock, refinery,  stadium,  tvTower,     skyscraper, casino,
-    airport,       observatory, rocketTower, goldenTower,
+    farm,    orchard,     bakery,      smithy,      cornerShop, factory,      cafe,
+    cinema,  hotel,       brewery,     school,      mall,       powerStation, hospital,
+    bank,    officeBlock, refinery,    stadium,     tvTower,    skyscraper,   casino,
+    airport, observatory, rocketTower, goldenTower,
 };
 
 }  // namespace
 
 Mesh makeBuilding(int number) {
     ModelKit k;
-    k.contactShadow({0, 0, 0.3f}, 3.0f);
     kLadder[(number - 1) % std::size(kLadder)](k);
     return k.finish(false, true, true);
 }

@@ -20,27 +20,27 @@ constexpr Rgb kDarkSteel{0x78909C}, kGold{0xFFC107}, kDeepGold{0xFFA000}, kLight
 // cycling and its body bobbing as it runs.
 void hamster(ModelKit& k) {
     // Its object's place is on the inside of the rim: the body sits a little above it.
-    k.push(glm::scale(glm::translate(glm::mat4(1), {0, 0.18f, 0}), glm::vec3(0.75f)));
-    k.paint(kFur).sphere({0.05f, 0, 0}, {0.45f, 0.36f, 0.36f}, 5, 10);
-    k.paint(kBelly).sphere({0, -0.1f, 0}, {0.36f, 0.24f, 0.3f}, 4, 8);
-    k.paint(kFur).sphere({-0.4f, 0.12f, 0}, {0.27f, 0.25f, 0.26f}, 4, 8);
-    k.paint(kBelly).sphere({-0.55f, 0.04f, 0}, {0.13f, 0.11f, 0.16f}, 3, 6);
+    k.push(glm::scale(glm::translate(glm::mat4(1), {0, 0.22f, 0}), glm::vec3(0.95f)));
+    k.paint(kFur).sphere({0.05f, 0, 0}, {0.45f, 0.36f, 0.36f}, 4, 8);
+    k.paint(kBelly).sphere({0, -0.1f, 0}, {0.36f, 0.24f, 0.3f}, 3, 6);
+    k.paint(kFur).sphere({-0.4f, 0.12f, 0}, {0.27f, 0.25f, 0.26f}, 4, 7);
+    k.paint(kBelly).sphere({-0.55f, 0.04f, 0}, {0.13f, 0.11f, 0.16f}, 2, 5);
     for (float side : {-1.0f, 1.0f}) {
-        k.paint(kFur).sphere({-0.34f, 0.34f, side * 0.16f}, {0.06f, 0.09f, 0.08f}, 3, 6);
-        k.paint(kPink).sphere({-0.37f, 0.34f, side * 0.16f}, {0.03f, 0.06f, 0.05f}, 2, 5);
-        k.paint(kEye).glow(40).sphere({-0.6f, 0.17f, side * 0.11f}, glm::vec3(0.045f), 2, 5);
+        k.paint(kFur).sphere({-0.34f, 0.34f, side * 0.16f}, {0.06f, 0.09f, 0.08f}, 2, 5);
+        k.paint(kPink).box({-0.37f, 0.34f, side * 0.16f}, {0.03f, 0.08f, 0.07f});
+        k.paint(kEye).glow(40).sphere({-0.6f, 0.17f, side * 0.11f}, glm::vec3(0.045f), 2, 4);
         k.paint({0xFFFFFF}).glow(255).box({-0.64f, 0.19f, side * 0.1f}, glm::vec3(0.015f));
         k.glow(0);
     }
-    k.paint(kPink).sphere({-0.67f, 0.06f, 0}, glm::vec3(0.035f), 2, 5);
-    k.paint(kPink).sphere({0.49f, 0.02f, 0}, {0.07f, 0.05f, 0.05f}, 2, 5);
+    k.paint(kPink).box({-0.67f, 0.06f, 0}, glm::vec3(0.06f));
+    k.paint(kPink).box({0.49f, 0.02f, 0}, {0.1f, 0.07f, 0.07f});
     // Four paws, in two pairs that step in turn.
     int pair = 0;
     for (float x : {-0.25f, 0.25f})
         for (float side : {-1.0f, 1.0f}) {
             float offset = ((pair++ + (side > 0 ? 1 : 0)) % 2) * 0.5f;
             k.moving({{x, -0.18f, side * 0.17f}, {0, 0, 1}, 1, 0.8f, offset});
-            k.paint(kPink).sphere({x, -0.33f, side * 0.17f}, {0.08f, 0.07f, 0.07f}, 2, 5);
+            k.paint(kPink).box({x, -0.33f, side * 0.17f}, {0.13f, 0.1f, 0.1f});
             k.still();
         }
     k.pop();
@@ -52,14 +52,14 @@ constexpr float kHalfDepth = 0.3f;
 
 void wheelRim(ModelKit& k, Rgb rim, int rungs, Rgb rung, float rungSize) {
     k.paint(rim);
-    k.hoop({0, 0, -kHalfDepth}, 0.46f, 0.05f, 0.04f, 24);
-    k.hoop({0, 0, kHalfDepth}, 0.46f, 0.05f, 0.04f, 24);
+    k.hoop({0, 0, -kHalfDepth}, 0.46f, 0.05f, 0.04f, 16);
+    k.hoop({0, 0, kHalfDepth}, 0.46f, 0.05f, 0.04f, 16);
     k.paint(rung);
     for (int i = 0; i < rungs; ++i) {
         float a = kTau * i / rungs;
-        k.push(glm::rotate(glm::translate(glm::mat4(1), {0.45f * std::cos(a),
-                                                          0.45f * std::sin(a), 0}),
-                           a, glm::vec3(0, 0, 1)));
+        k.push(
+            glm::rotate(glm::translate(glm::mat4(1), {0.45f * std::cos(a), 0.45f * std::sin(a), 0}),
+                        a, glm::vec3(0, 0, 1)));
         k.box({0, 0, 0}, {rungSize, rungSize, 2 * kHalfDepth});
         k.pop();
     }
@@ -77,35 +77,47 @@ void spokes(ModelKit& k, Rgb colour, int count, float width) {
 
 void wheel(ModelKit& k, int tier) {
     if (tier == 1) {
-        wheelRim(k, kWood, 14, kDarkWood, 0.035f);
+        wheelRim(k, kWood, 12, kDarkWood, 0.035f);
         spokes(k, kRope, 6, 0.018f);
         k.paint(kDarkWood).box({0, 0, kHalfDepth}, {0.12f, 0.12f, 0.08f});
     } else if (tier == 2) {
-        wheelRim(k, kSteel, 20, kDarkSteel, 0.025f);
+        wheelRim(k, kSteel, 14, kDarkSteel, 0.025f);
         spokes(k, kDarkSteel, 8, 0.03f);
         k.paint(kDarkSteel);
-        for (int i = 0; i < 16; ++i) {
-            float a = kTau * i / 16;
+        for (int i = 0; i < 8; ++i) {
+            float a = kTau * i / 8;
             k.box({0.46f * std::cos(a), 0.46f * std::sin(a), -kHalfDepth - 0.025f},
                   glm::vec3(0.025f));
             k.box({0.46f * std::cos(a), 0.46f * std::sin(a), kHalfDepth + 0.025f},
                   glm::vec3(0.025f));
         }
     } else {
-        wheelRim(k, kGold, 24, kDeepGold, 0.03f);
+        wheelRim(k, kGold, 16, kDeepGold, 0.03f);
         spokes(k, kGold, 10, 0.03f);
         // A soft glow round the rim.
-        k.paint(kLightGold, 70).glow(255).hoop({0, 0, kHalfDepth + 0.03f}, 0.47f, 0.12f, 0.01f,
-                                                24);
+        k.paint(kLightGold, 70).glow(255).hoop({0, 0, kHalfDepth + 0.03f}, 0.47f, 0.12f, 0.01f, 16);
         k.paint(kLightGold).glow(200);
         for (int i = 0; i < 8; ++i) {
             float a = kTau * i / 8 + 0.2f;
-            k.box({0.5f * std::cos(a), 0.5f * std::sin(a), kHalfDepth + 0.03f},
-                  glm::vec3(0.035f));
+            k.box({0.5f * std::cos(a), 0.5f * std::sin(a), kHalfDepth + 0.03f}, glm::vec3(0.035f));
         }
         k.glow(0);
     }
-    k.paint(tier == 3 ? kDeepGold : kDarkSteel).box({0, 0, kHalfDepth + 0.03f}, {0.1f, 0.1f, 0.06f});
+    k.paint(tier == 3 ? kDeepGold : kDarkSteel)
+        .box({0, 0, kHalfDepth + 0.03f}, {0.1f, 0.1f, 0.06f});
+    // The stand behind it, down to the platform, and its axle.
+    Rgb stand = tier == 1 ? kDarkWood : tier == 2 ? kDarkSteel : kDeepGold;
+    k.paint(stand);
+    for (float side : {-1.0f, 1.0f}) {
+        glm::vec3 top{0, 0, kHalfDepth + 0.09f}, foot{side * 0.36f, -0.98f, kHalfDepth + 0.09f};
+        glm::vec3 mid = (top + foot) * 0.5f;
+        glm::vec3 along = foot - top;
+        float angle = std::atan2(along.x, -along.y);
+        k.push(glm::rotate(glm::translate(glm::mat4(1), mid), angle, glm::vec3(0, 0, 1)));
+        k.box({0, 0, 0}, {0.05f, glm::length(along), 0.05f});
+        k.pop();
+    }
+    k.box({0, -0.98f, kHalfDepth + 0.09f}, {0.9f, 0.05f, 0.16f});
 }
 
 // A round wooden stand, 5 m across (the platform object's size), its top at +0.2 m.

@@ -68,7 +68,6 @@ Mesh makeBox() {
 
 Mesh makePlane() {
     Builder b;
-    b.box(glm::vec3(-0.5f), glm::vec3(0.5f), 0, 0, 0);
     // The patch and the frame sit a hair above the slab's top, so they never fight it.
     constexpr float y = 0.5f + 0.04f, inset = 0.34f, frame = 0.46f;
     b.quad({-inset, y, -inset}, {-inset, y, inset}, {inset, y, inset}, {inset, y, -inset}, 1);
@@ -79,6 +78,8 @@ Mesh makePlane() {
     strip(-0.5f, frame, 0.5f, 0.5f);
     strip(-0.5f, -frame, -frame, frame);
     strip(frame, -frame, 0.5f, frame);
+    // The slab after what lies on it, so that the depth test spares the pixels they cover.
+    b.box(glm::vec3(-0.5f), glm::vec3(0.5f), 0, 0, 0);
     b.mesh.slotCount = 3;
     b.mesh.radius = 0.9f;
     return b.mesh;

@@ -53,9 +53,9 @@ struct Mesh {
     float radius = 0.87f;  // bounding sphere around the origin, in the mesh's space
     std::vector<MovingPart> parts;
     bool model = false;
-    bool keepsScale = true;      // false: drawn in metres, unscaled
-    bool standsOnBase = false;   // its origin is the bottom of its object's box, not the middle
-    bool paintable = false;      // greyed while its object's paintedWhile object is hidden
+    bool keepsScale = true;     // false: drawn in metres, unscaled
+    bool standsOnBase = false;  // its origin is the bottom of its object's box, not the middle
+    bool paintable = false;     // greyed while its object's paintedWhile object is hidden
 };
 
 // The mesh of a shape kind; null for kinds that draw nothing (camera, empty, unknown).

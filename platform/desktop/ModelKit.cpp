@@ -46,13 +46,17 @@ int ModelKit::moving(MovingPart part) {
     return part_ - 1;
 }
 
-void ModelKit::push(const glm::mat4& m) { stack_.push_back(stack_.back() * m); }
+void ModelKit::push(const glm::mat4& m) {
+    stack_.push_back(stack_.back() * m);
+}
 
 void ModelKit::pop() {
     if (stack_.size() > 1) stack_.pop_back();
 }
 
-void ModelKit::translate(glm::vec3 by) { stack_.back() = glm::translate(stack_.back(), by); }
+void ModelKit::translate(glm::vec3 by) {
+    stack_.back() = glm::translate(stack_.back(), by);
+}
 
 void ModelKit::turnY(float degrees) {
     stack_.back() = glm::rotate(stack_.back(), glm::radians(degrees), glm::vec3(0, 1, 0));
@@ -96,13 +100,13 @@ void ModelKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec
     triangle(a, c, d, inside);
 }
 
-void ModelKit::box(glm::vec3 centre, glm::vec3 size) {
+void ModelKit::box(glm::vec3 centre, glm::vec3 size, bool bottom) {
     glm::vec3 h = size / 2.0f, lo = centre - h, hi = centre + h;
     glm::vec3 p[8];
     for (int i = 0; i < 8; ++i)
         p[i] = {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
     quad(p[2], p[6], p[7], p[3], centre);
-    quad(p[0], p[1], p[5], p[4], centre);
+    if (bottom) quad(p[0], p[1], p[5], p[4], centre);
     quad(p[1], p[3], p[7], p[5], centre);
     quad(p[0], p[4], p[6], p[2], centre);
     quad(p[4], p[5], p[7], p[6], centre);
@@ -115,7 +119,8 @@ void ModelKit::gable(glm::vec3 base, glm::vec3 size, bool ridgeAlongX) {
     if (ridgeAlongX) {
         glm::vec3 a{base.x - h.x, base.y, base.z - h.z}, b{base.x + h.x, base.y, base.z - h.z};
         glm::vec3 c{base.x + h.x, base.y, base.z + h.z}, d{base.x - h.x, base.y, base.z + h.z};
-        glm::vec3 r0{base.x - h.x, base.y + size.y, base.z}, r1{base.x + h.x, base.y + size.y, base.z};
+        glm::vec3 r0{base.x - h.x, base.y + size.y, base.z},
+            r1{base.x + h.x, base.y + size.y, base.z};
         quad(a, b, r1, r0, mid);
         quad(d, c, r1, r0, mid);
         triangle(a, d, r0, mid);
@@ -124,7 +129,8 @@ void ModelKit::gable(glm::vec3 base, glm::vec3 size, bool ridgeAlongX) {
     } else {
         glm::vec3 a{base.x - h.x, base.y, base.z - h.z}, b{base.x - h.x, base.y, base.z + h.z};
         glm::vec3 c{base.x + h.x, base.y, base.z + h.z}, d{base.x + h.x, base.y, base.z - h.z};
-        glm::vec3 r0{base.x, base.y + size.y, base.z - h.z}, r1{base.x, base.y + size.y, base.z + h.z};
+        glm::vec3 r0{base.x, base.y + size.y, base.z - h.z},
+            r1{base.x, base.y + size.y, base.z + h.z};
         quad(a, b, r1, r0, mid);
         quad(d, c, r1, r0, mid);
         triangle(a, d, r0, mid);
@@ -137,10 +143,14 @@ void ModelKit::pyramid(glm::vec3 base, glm::vec3 size, float topFraction) {
     glm::vec3 h = size / 2.0f, t = h * topFraction;
     float top = base.y + size.y;
     glm::vec3 mid = base + glm::vec3(0, size.y / 3, 0);
-    glm::vec3 b[4] = {{base.x - h.x, base.y, base.z - h.z}, {base.x + h.x, base.y, base.z - h.z},
-                      {base.x + h.x, base.y, base.z + h.z}, {base.x - h.x, base.y, base.z + h.z}};
-    glm::vec3 u[4] = {{base.x - t.x, top, base.z - t.z}, {base.x + t.x, top, base.z - t.z},
-                      {base.x + t.x, top, base.z + t.z}, {base.x - t.x, top, base.z + t.z}};
+    glm::vec3 b[4] = {{base.x - h.x, base.y, base.z - h.z},
+                      {base.x + h.x, base.y, base.z - h.z},
+                      {base.x + h.x, base.y, base.z + h.z},
+                      {base.x - h.x, base.y, base.z + h.z}};
+    glm::vec3 u[4] = {{base.x - t.x, top, base.z - t.z},
+                      {base.x + t.x, top, base.z - t.z},
+                      {base.x + t.x, top, base.z + t.z},
+                      {base.x - t.x, top, base.z + t.z}};
     for (int i = 0; i < 4; ++i) {
         int j = (i + 1) % 4;
         if (topFraction > 0)
@@ -234,46 +244,18 @@ void ModelKit::disc(glm::vec3 centre, float radius, int sides) {
 void ModelKit::contactShadow(glm::vec3 centre, float radius) {
     uint8_t keepColour[3] = {colour_[0], colour_[1], colour_[2]};
     uint8_t keepAlpha = alpha_, keepSlot = slot_, keepGlow = glow_;
-    paint({0x2b3a20});
+    paint({0x2b3a20}, 80);
     glow_ = 0;
     glm::vec3 c = centre + glm::vec3(0, 0.03f, 0);
     glm::vec3 below = c - glm::vec3(0, 1, 0);
-    constexpr int sides = 14;
-    for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-        // A dark middle fading to nothing at the rim.
-        alpha_ = 110;
-        glm::vec3 m0 = c + ring(a0, radius * 0.6f, 0), m1 = c + ring(a1, radius * 0.6f, 0);
-        triangle(c, m0, m1, below);
-        const glm::mat4& m = stack_.back();
-        glm::vec3 o0 = glm::vec3(m * glm::vec4(c + ring(a0, radius, 0), 1));
-        glm::vec3 o1 = glm::vec3(m * glm::vec4(c + ring(a1, radius, 0), 1));
-        glm::vec3 w0 = glm::vec3(m * glm::vec4(m0, 1)), w1 = glm::vec3(m * glm::vec4(m1, 1));
-        glm::vec3 up = glm::normalize(glm::vec3(m * glm::vec4(0, 1, 0, 0)));
-        // The rim: inner vertices dark, outer ones clear; emitted by hand for the two alphas.
-        auto put = [&](glm::vec3 p, uint8_t a) {
-            MeshVertex v;
-            v.position = p;
-            v.normal = up;
-            v.slot = kOwnColour;
-            v.part = part_;
-            v.color[0] = colour_[0];
-            v.color[1] = colour_[1];
-            v.color[2] = colour_[2];
-            v.color[3] = a;
-            mesh_.vertices.push_back(v);
-        };
-        // Wound like the middle triangle above: up-facing as the kit makes it.
-        glm::vec3 n = glm::cross(w1 - w0, o1 - w0);
-        bool keep = glm::dot(n, up) > 0;
-        put(w0, 110);
-        put(keep ? w1 : o1, keep ? 110 : 0);
-        put(keep ? o1 : w1, keep ? 0 : 110);
-        n = glm::cross(o1 - w0, o0 - w0);
-        keep = glm::dot(n, up) > 0;
-        put(w0, 110);
-        put(keep ? o1 : o0, 0);
-        put(keep ? o0 : o1, 0);
+    // Two discs, a wide faint one and a darker core: a soft edge for four triangles more.
+    constexpr int sides = 10;
+    for (float r : {radius, radius * 0.65f}) {
+        for (int i = 0; i < sides; ++i) {
+            float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+            triangle(c, c + ring(a0, r, 0), c + ring(a1, r, 0), below);
+        }
+        c.y += 0.005f;
     }
     std::copy(keepColour, keepColour + 3, colour_);
     alpha_ = keepAlpha;

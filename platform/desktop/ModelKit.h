@@ -33,15 +33,16 @@ class ModelKit {
     void translate(glm::vec3 by);
     void turnY(float degrees);
 
-    void box(glm::vec3 centre, glm::vec3 size);
-    // A box standing on the ground plane of the current transform: its base centre at `base`.
-    void block(glm::vec3 base, glm::vec3 size) { box(base + glm::vec3(0, size.y / 2, 0), size); }
+    void box(glm::vec3 centre, glm::vec3 size, bool bottom = true);
+    // A box standing on something at `base` (its bottom centre), so without a bottom face.
+    void block(glm::vec3 base, glm::vec3 size) {
+        box(base + glm::vec3(0, size.y / 2, 0), size, false);
+    }
     // A gable roof on the box base..base+size, its ridge along x (or z) at height `rise`.
     void gable(glm::vec3 base, glm::vec3 size, bool ridgeAlongX = true);
     // A four-sided hip roof (a pyramid when flat on top).
     void pyramid(glm::vec3 base, glm::vec3 size, float topFraction = 0);
-    void cylinder(glm::vec3 base, float radius, float height, int sides = 10,
-                  float topRadius = -1);
+    void cylinder(glm::vec3 base, float radius, float height, int sides = 10, float topRadius = -1);
     void cone(glm::vec3 base, float radius, float height, int sides = 10) {
         cylinder(base, radius, height, sides, 0);
     }

@@ -96,8 +96,8 @@ void Particles::burst(const SceneObject& entry, float duration, int pieces) {
         if (coin) {
             // Up in a fan toward the camera side, for the coins to be seen rising.
             float spread = (static_cast<float>(i) / std::max(pieces - 1, 1) - 0.5f) * 2.0f;
-            p.velocity = glm::vec3(spread * 4.0f + (unit(random_) - 0.5f), 11.0f + 3.0f * unit(random_),
-                                   -1.5f * unit(random_));
+            p.velocity = glm::vec3(spread * 4.0f + (unit(random_) - 0.5f),
+                                   11.0f + 3.0f * unit(random_), -1.5f * unit(random_));
             p.size = 2.2f + 0.6f * unit(random_);
             p.life = duration * 1.3f;
             p.coin = true;

@@ -19,41 +19,41 @@ constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kCream{0xFFF8E1};
 // A little person about 1.1 m tall, facing -z; arms and legs swing as it walks. The shirt
 // takes the object's colour.
 void person(ModelKit& k) {
-    k.contactShadow({0, 0, 0}, 0.35f);
+    k.contactShadow({0, 0, 0}, 0.3f);
     for (float side : {-1.0f, 1.0f}) {
         k.moving({{side * 0.09f, 0.45f, 0}, {1, 0, 0}, 1, 0.55f, side > 0 ? 0.5f : 0.0f});
-        k.paint(kTrousers).block({side * 0.09f, 0.08f, 0}, {0.14f, 0.4f, 0.16f});
-        k.paint(kShoe).block({side * 0.09f, 0, -0.03f}, {0.15f, 0.08f, 0.22f});
+        k.paint(kTrousers).block({side * 0.09f, 0, 0}, {0.14f, 0.48f, 0.18f});
         k.still();
     }
-    k.slot(0).block({0, 0.45f, 0}, {0.36f, 0.38f, 0.22f});
+    k.slot(0).block({0, 0.45f, 0}, {0.36f, 0.4f, 0.22f});
     for (float side : {-1.0f, 1.0f}) {
         k.moving({{side * 0.22f, 0.8f, 0}, {1, 0, 0}, 1, 0.6f, side > 0 ? 0.0f : 0.5f});
-        k.slot(0).block({side * 0.23f, 0.5f, 0}, {0.1f, 0.3f, 0.12f});
-        k.paint(kSkin).block({side * 0.23f, 0.44f, 0}, {0.09f, 0.08f, 0.1f});
+        k.slot(0).block({side * 0.23f, 0.46f, 0}, {0.1f, 0.36f, 0.12f});
         k.still();
     }
-    k.paint(kSkin).sphere({0, 0.98f, 0}, glm::vec3(0.15f), 4, 7);
-    k.paint(kHair).sphere({0, 1.04f, 0.03f}, {0.155f, 0.11f, 0.15f}, 3, 7);
-    k.paint({0x263238}).box({-0.05f, 0.99f, -0.14f}, glm::vec3(0.03f));
-    k.paint({0x263238}).box({0.05f, 0.99f, -0.14f}, glm::vec3(0.03f));
+    k.paint(kSkin).sphere({0, 0.99f, 0}, glm::vec3(0.15f), 3, 6);
+    k.paint(kHair).dome({0, 1.02f, 0.02f}, 0.16f, 2, 6);
 }
 
 void tree(ModelKit& k) {
     k.contactShadow({0, 0, 0}, 0.9f);
-    k.paint(kWood).cylinder({0, 0, 0}, 0.14f, 1.0f, 6, 0.1f);
-    k.paint(kLeaf).sphere({0, 1.5f, 0}, {0.75f, 0.7f, 0.75f}, 4, 8);
-    k.paint(kDarkLeaf).sphere({0.3f, 1.1f, 0.2f}, glm::vec3(0.45f), 3, 6);
-    k.paint(kLeaf).sphere({-0.3f, 2.0f, -0.1f}, glm::vec3(0.4f), 3, 6);
+    k.paint(kWood).cylinder({0, 0, 0}, 0.14f, 1.0f, 5, 0.1f);
+    k.paint(kLeaf).sphere({0, 1.5f, 0}, {0.75f, 0.7f, 0.75f}, 3, 7);
+    k.paint(kDarkLeaf).sphere({0.32f, 1.15f, 0.2f}, glm::vec3(0.45f), 3, 5);
 }
 
+// A street lamp: its lantern takes slot 0's colour and a little lit sign on its arm slot 1's
+// (lights when their materials are lights), its post slot 2's.
 void lamp(ModelKit& k) {
     k.paint({0x546E7A}).cylinder({0, 0, 0}, 0.12f, 0.15f, 6);
-    k.paint({0x546E7A}).cylinder({0, 0.15f, 0}, 0.05f, 2.0f, 6);
+    k.slot(2).cylinder({0, 0.15f, 0}, 0.05f, 2.0f, 6);
     k.paint({0x546E7A}).box({0, 2.15f, 0}, {0.34f, 0.06f, 0.34f});
     k.slot(0).glow(220).box({0, 2.33f, 0}, {0.24f, 0.3f, 0.24f});
     k.glow(0);
     k.paint({0x546E7A}).pyramid({0, 2.48f, 0}, {0.36f, 0.16f, 0.36f});
+    k.paint({0x546E7A}).box({0.2f, 1.6f, 0}, {0.4f, 0.04f, 0.04f});
+    k.slot(1).glow(200).box({0.32f, 1.35f, 0}, {0.28f, 0.4f, 0.06f});
+    k.glow(0);
 }
 
 void bench(ModelKit& k) {
@@ -78,7 +78,6 @@ void pole(ModelKit& k) {
 // with a hamster peeking out; the big wheel on its roof is an object of its own.
 void hamsterHouse(ModelKit& k) {
     constexpr Rgb kWall{0x90CAF9}, kRoof{0x3F6FD8}, kTrim{0xECEFF1}, kDoor{0x8D6E63};
-    k.contactShadow({0, 0, 0}, 3.0f);
     k.paint(kWall).cylinder({0, 0, 0}, 2.2f, 2.4f, 16);
     k.paint(kTrim).cylinder({0, 0, 0}, 2.28f, 0.3f, 16);
     k.paint(kTrim).cylinder({0, 2.4f, 0}, 2.45f, 0.2f, 16, 2.4f);
@@ -86,14 +85,14 @@ void hamsterHouse(ModelKit& k) {
     k.paint(kRoof).dome({0, 0, 0}, 2.4f, 4, 16);
     k.pop();
     // The round door and the window with a hamster looking out.
-    k.push(glm::rotate(glm::translate(glm::mat4(1), {-0.9f, 0.75f, -2.0f}),
-                       glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+    k.push(glm::rotate(glm::translate(glm::mat4(1), {-0.9f, 0.75f, -2.0f}), glm::half_pi<float>(),
+                       glm::vec3(1, 0, 0)));
     k.paint(kDoor).cylinder({0, -0.1f, 0}, 0.6f, 0.24f, 12);
     k.pop();
     k.paint(kDoor).block({-0.9f, 0, -2.06f}, {1.2f, 0.75f, 0.24f});
     k.paint({0xFFC107}).box({-0.6f, 0.6f, -2.2f}, glm::vec3(0.1f));
-    k.push(glm::rotate(glm::translate(glm::mat4(1), {0.9f, 1.5f, -1.95f}),
-                       glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+    k.push(glm::rotate(glm::translate(glm::mat4(1), {0.9f, 1.5f, -1.95f}), glm::half_pi<float>(),
+                       glm::vec3(1, 0, 0)));
     k.paint(kTrim).cylinder({0, -0.12f, 0}, 0.62f, 0.24f, 12);
     k.paint({0xFFE082}).glow(160).cylinder({0, -0.14f, 0}, 0.5f, 0.2f, 12);
     k.glow(0);
@@ -102,8 +101,9 @@ void hamsterHouse(ModelKit& k) {
     k.paint(kBelly).sphere({0.9f, 1.36f, -2.26f}, {0.2f, 0.14f, 0.1f}, 3, 6);
     for (float side : {-1.0f, 1.0f}) {
         k.paint(kFur).sphere({0.9f + side * 0.22f, 1.75f, -2.05f}, {0.1f, 0.1f, 0.05f}, 3, 6);
-        k.paint({0x111111}).glow(30).sphere({0.9f + side * 0.12f, 1.52f, -2.3f},
-                                            glm::vec3(0.05f), 2, 5);
+        k.paint({0x111111})
+            .glow(30)
+            .sphere({0.9f + side * 0.12f, 1.52f, -2.3f}, glm::vec3(0.05f), 2, 5);
         k.glow(0);
     }
     k.paint({0xF48FB1}).sphere({0.9f, 1.43f, -2.36f}, glm::vec3(0.04f), 2, 5);

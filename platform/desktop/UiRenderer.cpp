@@ -278,10 +278,9 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             auto picture = pictures_.find(element.picture);
             if (picture != pictures_.end()) {
                 // The texture's rows run bottom up.
-                list->AddImageRounded(reinterpret_cast<ImTextureID>(
-                                          static_cast<intptr_t>(picture->second)),
-                                      im(min), im(max), ImVec2(0, 1), ImVec2(1, 0),
-                                      IM_COL32_WHITE, rounding);
+                list->AddImageRounded(
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->second)), im(min),
+                    im(max), ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, rounding);
             } else if (icon == Icon::Bolt) {
                 ui::boltIcon(list, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                              rgba(element.color));

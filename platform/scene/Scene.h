@@ -39,7 +39,7 @@ struct SceneObject {
     std::unique_ptr<GameObject> object;
     std::string file;  // the scene file that declares it
     Shape shape;
-    std::string motion;  // the animator's motion when drawn (bob, spin, ...)
+    std::string motion;          // the animator's motion when drawn (bob, spin, ...)
     GameObject* pace = nullptr;  // the object whose animator's speed the motion follows
     std::optional<UiElement> ui;
 };

@@ -396,8 +396,7 @@ class SceneLoader {
     void readUi(const json& v, GameObject& o, SceneObject& entry, const Where& at) {
         expectObject(v, at.withField("ui"));
         checkKeys(v,
-                  {"kind", "rect", "text", "color", "handler", "interactable", "target",
-                   "picture"},
+                  {"kind", "rect", "text", "color", "handler", "interactable", "target", "picture"},
                   at, "ui.");
         const json* kind = member(v, "kind");
         if (!kind) fail(at.withField("ui.kind"), "missing");
