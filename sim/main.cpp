@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
@@ -21,6 +22,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << kSimUsage;
         return 0;
+    }
+    if (options->version) {
+        std::cout << "spinville-sim " << SPINVILLE_VERSION << "\n";
+        return 0;
+    }
+    if (options->dataDir) setDataDirectory(*options->dataDir);
+    if (options->scene.empty() && !dataDirectory()) {
+        std::cerr << "spinville-sim: " << dataNotFoundMessage() << "\n";
+        return 2;
     }
     std::ifstream file;
     if (options->script != "-") {

@@ -20,11 +20,18 @@ const char* const kDesktopUsage =
     "  --ads MODE              test adverts: normal, never-ready (no placement is ever\n"
     "                          ready) or fail (every advert fails)\n"
     "  --scene FILE            scene file (default: the game's own)\n"
+    "  --data DIR              the game's data folder (default: beside the program, or\n"
+    "                          $SPINVILLE_DATA_DIR)\n"
     "  --msaa N                anti-aliasing samples of the 3D view (default 4, 0 = off)\n"
     "  --seed N                seed of the game's random numbers\n"
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
     "                          every building and wheel shown (in a store in memory),\n"
     "                          print frame times, start-up time and peak memory, exit\n"
+    "  --export-save FILE      write the saved game as a save code to FILE (- for standard\n"
+    "                          output) and exit, without a window\n"
+    "  --import-save FILE      replace the saved game with the save code in FILE (- for\n"
+    "                          standard input) and exit, without a window; the replaced\n"
+    "                          game is kept in the save folder as before-import-DATE.txt\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
     "\n"
@@ -71,7 +78,17 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "--window: expected WxH (64 to 16384 each), got \"" + *v + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene") {
+        } else if (a == "--export-save" || a == "--import-save") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty() || o.exportSave || o.importSave) {
+                error = v->empty() ? a + " needs a file name (- for standard input or output)"
+                                   : "only one --export-save or --import-save at a time";
+                return std::nullopt;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = *v;
+        } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene" ||
+                   a == "--data") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -82,6 +99,7 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (a == "--store") o.storeDir = *v;
             if (a == "--screenshots") o.screenshotDir = *v;
             if (a == "--scene") o.scene = *v;
+            if (a == "--data") o.dataDir = *v;
         } else if (a == "--ads") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -18,12 +18,17 @@ struct DesktopOptions {
     std::optional<std::string> storeDir;       // the data directory's when absent
     std::optional<std::string> screenshotDir;  // see defaultScreenshotDirectory()
     std::string scene;                         // the game's own scene when empty
+    std::optional<std::string> dataDir;        // the game's data folder; looked up when absent
     AdMode ads = AdMode::Normal;
     int benchmarkFrames = 0;  // > 0: measure frame times and exit
     int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
     std::optional<uint32_t> seed;
     bool help = false;
     bool version = false;
+    // Write the save's code to this file, or read a code from it and replace the save; "-" is
+    // standard output / input. Either one runs without a window and exits.
+    std::optional<std::string> exportSave;
+    std::optional<std::string> importSave;
 };
 
 // Parses the arguments after the program name; nullopt with `error` set for a bad one.

@@ -6,8 +6,10 @@
 
 #include <SDL.h>  // on phones SDL provides the real entry point and calls this main
 
+#include "platform/core/AssetPaths.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/SaveCodeCommand.h"
 
 int main(int argc, char** argv) {
     using namespace spinville::desktop;
@@ -26,6 +28,13 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::printf("spinville %s\n", SPINVILLE_VERSION);
         return 0;
+    }
+    // The save-code commands need no game data.
+    if (options->exportSave || options->importSave) return runSaveCodeCommand(*options);
+    if (options->dataDir) spinville::setDataDirectory(*options->dataDir);
+    if (options->scene.empty() && !spinville::dataDirectory()) {
+        std::fprintf(stderr, "spinville: %s\n", spinville::dataNotFoundMessage().c_str());
+        return 2;
     }
     return runDesktopGame(*options, started);
 }
