@@ -181,7 +181,8 @@ def room_objects():
                 "shape": {"kind": "ring", "color": TIER_COLOURS[t - 1],
                           "model": f"wheel{t}"},
                 "collider": {"enabled": True},
-                "animator": {"speed": 1, "enabled": True, "motion": "spin"},
+                # The wheel turns on its stand: a moving part of its model.
+                "animator": {"speed": 1, "enabled": True, "motion": "parts"},
                 "components": [{"type": "CarkaTikla", "fields": wheel_tap_fields}],
             })
         for n in range(1, TIERS + 1):

@@ -72,7 +72,9 @@ bool GameRuntime::openStore() {
     if (!store_) return false;
     GameData::attach(store_.get());
     GameData::unload();
-    if (settings_.benchmarkFrames > 0) fillCityForBenchmark();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
     return true;
 }
 

@@ -76,6 +76,8 @@ void spokes(ModelKit& k, Rgb colour, int count, float width) {
 }
 
 void wheel(ModelKit& k, int tier) {
+    // Everything but the stand turns, half a turn a second at the animator's speed 1.
+    k.moving({{0, 0, 0}, {0, 0, 1}, 0.5f});
     if (tier == 1) {
         wheelRim(k, kWood, 12, kDarkWood, 0.035f);
         spokes(k, kRope, 6, 0.018f);
@@ -105,7 +107,8 @@ void wheel(ModelKit& k, int tier) {
     }
     k.paint(tier == 3 ? kDeepGold : kDarkSteel)
         .box({0, 0, kHalfDepth + 0.03f}, {0.1f, 0.1f, 0.06f});
-    // The stand behind it, down to the platform, and its axle.
+    k.still();
+    // The stand behind it, down to the platform.
     Rgb stand = tier == 1 ? kDarkWood : tier == 2 ? kDarkSteel : kDeepGold;
     k.paint(stand);
     for (float side : {-1.0f, 1.0f}) {
