@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "display/AmountFormat.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Animation.h"
 #include "platform/desktop/GlScreenCapture.h"
@@ -95,6 +97,7 @@ class Game {
 
   private:
     bool setUpStore();
+    bool hasDisplay() const;
     bool setUpLocale();
     void handleEvent(const SDL_Event& e);
     void setPaused(bool paused);
@@ -163,6 +166,13 @@ bool Game::setUpStore() {
     }
     std::string dir = options_.storeDir ? *options_.storeDir : defaultStoreDirectory();
     GameStore opened = openGameStore(dir, log_);
+    if (opened.refusal) {
+        std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+        if (hasDisplay())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                     window_->sdl());
+        return false;
+    }
     if (opened.notice) {
         notice_ = *opened.notice;
         noticeLeft_ = kNoticeSeconds;
@@ -188,6 +198,13 @@ void Game::setPaused(bool paused) {
     paused_ = paused;
     engine_->pause(paused);
     if (paused) store_->flush();
+}
+
+// A message box needs a screen; with the offscreen driver there is none to show it on.
+bool Game::hasDisplay() const {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 void Game::handleEvent(const SDL_Event& e) {
@@ -283,8 +300,10 @@ void Game::shutDown() {
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
-        if (!paused_) engine_->pause(true);
-        store_->flush();
+        if (!paused_) {
+            engine_->pause(true);
+            store_->flush();
+        }
         engine_->destroy();
         engine_.reset();
     }
@@ -301,6 +320,7 @@ int Game::run() {
         std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    watchQuitSignals();  // after SDL_Init, which sets handlers of its own
     WindowSettings ws;
     ws.width = options_.windowWidth;
     ws.height = options_.windowHeight;
@@ -355,6 +375,7 @@ int Game::run() {
         input_.beginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
+        if (quitSignal()) quit_ = true;
         if (quit_) break;
         if (paused_) {
             // Nothing runs while the game is paused; the loop waits for the window to return.
@@ -374,7 +395,7 @@ int Game::run() {
             SDL_Delay(static_cast<Uint32>((kTargetFrameSeconds - spent) * 1000.0));
     }
     shutDown();
-    return 0;
+    return 0;  // a signal is a way to quit like any other
 }
 
 int Game::benchmark() {
