@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "display/AmountFormat.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "sim/FloatText.h"
+#include "sim/PropertyText.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -248,7 +250,7 @@ void ScriptRunner::startGame() {
                       &audio_,      &input_, &overUi_,      &capture_};
     auto engine = std::make_unique<Engine>(registry_, services, options_.seed);
     engine->setScreenSize(options_.screenWidth, options_.screenHeight);
-    engine->load(options_.scene.empty() ? std::string(SPINVILLE_DEFAULT_SCENE) : options_.scene);
+    engine->load(options_.scene.empty() ? dataPath("scene/main.json") : options_.scene);
     engine_ = std::move(engine);
     engine_->launch();
 }
@@ -494,16 +496,12 @@ const PropertyInfo& property(std::string_view name) {
     return *p;
 }
 
-std::string valueText(const PropertyInfo& p) {
-    return p.isFloat ? floatText(p.getFloat()) : std::to_string(p.getInt());
-}
-
 }  // namespace
 
 void ScriptRunner::get(Words& w) {
     const PropertyInfo& p = property(w.next("property"));
     w.end();
-    print(p.name, valueText(p));
+    print(p.name, propertyText(p));
 }
 
 void ScriptRunner::set(Words& w) {
@@ -518,7 +516,7 @@ void ScriptRunner::set(Words& w) {
 
 void ScriptRunner::dump(Words& w) {
     w.end();
-    for (const PropertyInfo& p : GameData::properties()) print(p.name, valueText(p));
+    for (const PropertyInfo& p : GameData::properties()) print(p.name, propertyText(p));
 }
 
 void ScriptRunner::store(Words& w) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/locale/IcuLocale.h"
@@ -22,6 +23,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << kSimUsage;
         return 0;
+    }
+    if (options->version) {
+        std::cout << "spinville-sim " << SPINVILLE_VERSION << "\n";
+        return 0;
+    }
+    if (options->dataDir) setDataDirectory(*options->dataDir);
+    if (options->scene.empty() && !dataDirectory()) {
+        std::cerr << "spinville-sim: " << dataNotFoundMessage() << "\n";
+        return 2;
     }
     std::ifstream file;
     if (options->script != "-") {
