@@ -14,6 +14,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "platform/web/BrowserStore.h"
+#include "state/GameData.h"
 
 namespace spinville {
 namespace {
@@ -312,6 +313,22 @@ TEST_F(SaveFileStoreTest, EraseAllKeepsACopyThatBringsTheGameBack) {
     store = open();
     EXPECT_EQ(store->getInt("Parsel", 0), 5);
     EXPECT_EQ(store->getString("LAST_LOGIN", ""), "1/1/2026 12:00:00 PM");
+}
+
+// The Delete key's reset names the copy in its one log line.
+TEST_F(SaveFileStoreTest, TheResetsLogLineNamesTheCopyOfWhatItErased) {
+    auto store = open();
+    GameData::attach(store.get());
+    GameData::unload();
+    GameData::Parsel = 3;
+    MemoryLog gameLog;
+    GameData::resetStoredSettings(gameLog);
+    GameData::attach(nullptr);
+    GameData::unload();
+    ASSERT_EQ(gameLog.lines().size(), 1u);
+    EXPECT_EQ(gameLog.lines()[0].text, "All stored settings deleted (a copy of them is kept in " +
+                                           paths().beforeReset() + ").");
+    EXPECT_FALSE(store->hasKey("Parsel"));
 }
 
 }  // namespace
