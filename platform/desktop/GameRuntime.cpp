@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "display/AmountFormat.h"
@@ -35,6 +36,13 @@ constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
 
+// A message box needs a screen: none with SDL's offscreen driver or without a display.
+bool canShowMessageBox() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 void StreamLog::plain(std::string_view line) {
@@ -62,6 +70,13 @@ bool GameRuntime::openStore() {
         store_ = std::make_unique<MemoryStore>(log_);
     } else {
         GameStore opened = settings_.openStore(log_);
+        if (opened.refusal) {
+            std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+            if (canShowMessageBox())
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl());
+            return false;
+        }
         if (opened.notice) {
             showNotice(*opened.notice);
             std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
@@ -218,8 +233,10 @@ int GameRuntime::finish() {
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
-        if (!paused_) engine_->pause(true);
-        store_->flush();
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
         engine_->destroy();
         engine_.reset();
     }
