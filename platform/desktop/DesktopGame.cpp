@@ -9,6 +9,7 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/desktop/GameRuntime.h"
+#include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
 
@@ -56,6 +57,13 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
     if (options.benchmarkFrames == 0 || options.storeDir) {
         std::string dir = options.storeDir ? *options.storeDir : defaultStoreDirectory();
         s.openStore = [dir](Log& log) { return openGameStore(dir, log); };
+        // Save codes beside the saved game: the one an import replaced, and each export.
+        s.keepReplacedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kBeforeImportStem, code, error);
+        };
+        s.keepExportedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kExportStem, code, error);
+        };
     }
     s.peakMemoryMegabytes = peakMemoryMegabytes;
     return s;

@@ -241,10 +241,10 @@ int GameRuntime::start() {
     uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
     engine_ = std::make_unique<Engine>(registry_, services, seed);
     updateSizes();
-    std::string scene =
+    scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
     try {
-        engine_->load(scene);
+        engine_->load(scenePath_);
     } catch (const SceneError& e) {
         std::fprintf(stderr, "spinville: %s\n", e.what());
         engine_.reset();
@@ -256,6 +256,39 @@ int GameRuntime::start() {
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
     lastFrame_ = Clock::now();
     return 0;
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    GameData::unload();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
 }
 
 FrameOutcome GameRuntime::frame() {

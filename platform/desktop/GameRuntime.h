@@ -32,6 +32,7 @@
 #include "platform/services/Locale.h"
 #include "platform/services/Log.h"
 #include "platform/store/GameStore.h"
+#include "savecode/SaveTransfer.h"
 
 namespace spinville::desktop {
 
@@ -64,6 +65,12 @@ struct RuntimeSettings {
     std::function<void(const std::string& path)> screenshotWritten;
     // The benchmark's peak memory figure in MB; negative when unknown.
     std::function<double()> peakMemoryMegabytes;
+    // Keeps the code of a save that an import is about to replace (a file beside the saved
+    // game); without it an import is refused.
+    KeepReplacedSave keepReplacedSave;
+    // Keeps an exported save code where the player finds it again; may be left empty.
+    std::function<std::optional<std::string>(const std::string& code, std::string& error)>
+        keepExportedSave;
 };
 
 enum class FrameOutcome { Drawn, Paused, Quit };
@@ -112,6 +119,12 @@ class GameRuntime {
     }
     const CanvasFit& canvasFit() const { return fit_; }
 
+    // The save code of the game as it is now.
+    std::string exportSaveCode();
+    // Replaces the whole save with a checked code's and starts the game again from it, as a
+    // launch does. Refused, with the game going on untouched, when the save cannot be replaced.
+    ImportOutcome replaceSave(const SaveCodeContents& code);
+
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
@@ -120,6 +133,8 @@ class GameRuntime {
     void render();
     void drawFrame(int width, int height, float factor);
     FrameOutcome benchmarkFrame();
+    // The scene loaded again and the game launched from the store, as at the start.
+    bool relaunch();
 
     RuntimeSettings settings_;
     Clock::time_point started_;
@@ -140,6 +155,7 @@ class GameRuntime {
     Particles particles_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
+    std::string scenePath_;
 
     std::string notice_;
     float noticeLeft_ = 0;
