@@ -29,7 +29,6 @@ double secondsSince(Clock::time_point t) {
 // Longest frame the game is told of: after a stall (a window drag, a slow disk) the game
 // takes a third of a second rather than a jump.
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
 
@@ -87,6 +86,8 @@ void GameRuntime::setPaused(bool paused) {
     if (paused == paused_ || !engine_) return;
     paused_ = paused;
     engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
     if (paused) store_->flush();
     // The time away is no frame (a page's frames stop altogether while it is hidden).
     if (!paused) lastFrame_ = Clock::now();
@@ -144,6 +145,11 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
                 setPaused(minimised_ || (hadFocus_ && !focused_));
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // Keys typed into the import box are not the game's (Delete would erase the save).
+            if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
+            return;
         default:
             input_.handle(e);
             return;
@@ -151,13 +157,17 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
 }
 
 void GameRuntime::step(float dt) {
-    input_.setBlocked(ads_.showing().has_value());
+    // A confirmed import replaces the save and the scene before the frame, not within one.
+    saveFlow_->finishImport();
+    if (quit_) return;
+    const bool covered = ads_.showing().has_value() || saveFlow_->open();
+    input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
     ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
     Scene& scene = engine_->scene();
     // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert) has the pointer.
-    if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
+    // the advert, or the save-code panel) has the pointer.
+    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
         if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
     }
@@ -165,6 +175,12 @@ void GameRuntime::step(float dt) {
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    Settings chosen = playerSettings_->get();
+    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
+        playerSettings_->set(chosen);
+        applySettings();
+    }
+    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
     drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
@@ -195,6 +211,8 @@ void GameRuntime::render() {
 }
 
 int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
@@ -233,6 +251,12 @@ int GameRuntime::start() {
     if (!openStore()) return 1;
     audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
     audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
+    setUpSaveCodes();
     capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
 
     registerGameComponents(registry_);
@@ -256,6 +280,25 @@ int GameRuntime::start() {
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
     lastFrame_ = Clock::now();
     return 0;
+}
+
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = [](const std::string& code) { SDL_SetClipboardText(code.c_str()); };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
+    settingsPanel_.addAction({"Export save", [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({"Import save", [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
 }
 
 std::string GameRuntime::exportSaveCode() {
@@ -310,13 +353,51 @@ FrameOutcome GameRuntime::frame() {
     lastFrame_ = frameBegan_;
     step(dt);
     render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
     return FrameOutcome::Drawn;
 }
 
 double GameRuntime::secondsToNextFrame() const {
     if (benchmark_) return 0;
     double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
-    return std::max(0.0, kTargetFrameSeconds - spent);
+    return std::max(0.0, pacer_.frameSeconds() - spent);
+}
+
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+}
+
+bool GameRuntime::busy() {
+    bool cameraMoved = false;
+    if (GameObject* camera = engine_->scene().mainCamera()) {
+        CameraPose pose = cameraPose(camera);
+        if (lastCamera_) {
+            constexpr float kStill = 1e-4f;
+            glm::vec3 moved = pose.position - lastCamera_->position;
+            glm::quat turned = pose.rotation - lastCamera_->rotation;
+            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
+                          glm::dot(turned, turned) > kStill * kStill;
+        }
+        lastCamera_ = pose;
+    }
+    double now = secondsSince(started_);
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
+           settingsPanel_.animating(now) || savePanel_->animating(now) ||
+           ads_.showing().has_value();
+}
+
+void GameRuntime::printStats() const {
+    if (!settings_.stats || statsPrinted_) return;
+    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
+        const FramePacer::Tally& t = pacer_.tally(state);
+        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
+                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
+    }
+    std::fflush(stdout);
 }
 
 FrameOutcome GameRuntime::benchmarkFrame() {
