@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/desktop/GameRuntime.h"
 #include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
@@ -99,9 +100,13 @@ void waitForNextFrame(double seconds) {
 
 // The desktop's loop: frames at the pace the game asks for (60 a second while something
 // moves, 30 when nothing does), and while paused a wait for the window's events.
+// SIGHUP, SIGINT, SIGQUIT and SIGTERM end the loop like closing the window: the pause handlers
+// run and the save is synced before the game exits.
 int play(GameRuntime& runtime) {
+    watchQuitSignals();  // before SDL starts, which then keeps these handlers
     if (int status = runtime.start(); status != 0) return status;
     for (;;) {
+        if (quitSignal()) break;
         FrameOutcome outcome = runtime.frame();
         if (outcome == FrameOutcome::Quit) break;
         if (outcome == FrameOutcome::Paused) {

@@ -2,15 +2,19 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "display/AmountFormat.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
 #include "platform/desktop/SceneMath.h"
+#include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
@@ -31,6 +35,13 @@ double secondsSince(Clock::time_point t) {
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
+
+// A message box needs a screen: none with SDL's offscreen driver or without a display.
+bool canShowMessageBox() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 }  // namespace
 
@@ -59,6 +70,13 @@ bool GameRuntime::openStore() {
         store_ = std::make_unique<MemoryStore>(log_);
     } else {
         GameStore opened = settings_.openStore(log_);
+        if (opened.refusal) {
+            std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+            if (canShowMessageBox())
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl());
+            return false;
+        }
         if (opened.notice) {
             showNotice(*opened.notice);
             std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
@@ -68,7 +86,9 @@ bool GameRuntime::openStore() {
     if (!store_) return false;
     GameData::attach(store_.get());
     GameData::unload();
-    if (settings_.benchmarkFrames > 0) fillCityForBenchmark();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
     return true;
 }
 
@@ -147,7 +167,8 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            // Keys typed into the import box are not the game's (Delete would erase the save).
+            // While the save-code panel is open its keys are not the game's (Delete typed into
+            // the import box would erase the save).
             if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
             return;
         default:
@@ -169,11 +190,18 @@ void GameRuntime::step(float dt) {
     // the advert, or the save-code panel) has the pointer.
     if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
+        if (GameObject* hit = pickCollider(scene, ray)) {
+            animation_.press(*hit);
+            engine_->tap(*hit);
+        }
     }
     engine_->frame(dt);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   cameraPose(scene.mainCamera()),
+                   {static_cast<float>(width_), static_cast<float>(height_)},
+                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
@@ -216,8 +244,10 @@ int GameRuntime::finish() {
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
-        if (!paused_) engine_->pause(true);
-        store_->flush();
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
         engine_->destroy();
         engine_.reset();
     }
@@ -275,6 +305,11 @@ int GameRuntime::start() {
         finish();
         return 2;
     }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
     if (settings_.benchmarkFrames > 0)
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);

@@ -1,8 +1,8 @@
 #pragma once
 // The panel of the save-code flow, over everything but an advert: the exported code with where
 // it went; the import box with a Paste button and, as the code is pasted, what it brings or
-// what is wrong with it; the confirmation; the outcome. While it is open it takes every touch,
-// and while the import box is shown every key (Delete in the box must not erase the save).
+// what is wrong with it; the confirmation; the outcome. While it is open it takes every touch
+// and every key (Delete typed into the import box must not erase the save).
 #include <string>
 #include <vector>
 
@@ -20,7 +20,7 @@ class SaveCodePanel {
     explicit SaveCodePanel(SaveCodeFlow& flow) : flow_(flow) {}
 
     void build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, double now);
-    bool takesKeys() const { return flow_.step() == SaveCodeFlow::Step::Import; }
+    bool takesKeys() const { return flow_.open(); }
     // Still sliding in: the frame rate stays up.
     bool animating(double now) const;
     // Called when the flow opens, for the slide.

@@ -117,9 +117,9 @@ class Child {
         }
         return true;
     }
-    // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
-    int stop(std::chrono::seconds patience) {
-        if (pid_ > 0) kill(pid_, SIGTERM);
+    // Sends `sig` and waits; the exit status, or -1 when it had to be killed.
+    int stop(std::chrono::seconds patience, int sig = SIGTERM) {
+        if (pid_ > 0) kill(pid_, sig);
         auto until = std::chrono::steady_clock::now() + patience;
         while (running() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(50ms);
@@ -297,6 +297,31 @@ TEST_F(WindowTest, HidingTheWindowPausesTheGame) {
     std::this_thread::sleep_for(1000ms);
     // Killed while hidden: what the pause handler wrote is in the store all the same.
     game_.reset();
+    GameStore opened = storeAfterwards();
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));
+}
+
+// A second game on the same save stops at once with one line naming the folder (status 1); the
+// hang-up of the first one's terminal ends it as closing its window does: the pause handler
+// writes, the save is synced.
+TEST_F(WindowTest, ASecondGameIsRefusedAndAHangUpRunsThePauseHandler) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    Child second({SPINVILLE_DESKTOP_BINARY, "--store", dir_ + "/store"},
+                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
+                  "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                 dir_ + "/second.log");
+    ASSERT_TRUE(second.started());
+    for (int i = 0; i < 200 && second.running(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(second.stop(5s), 1);
+    std::ifstream in(dir_ + "/second.log");
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(
+        out.find("spinville: Another game is already playing the saved game in " + dir_ + "/store"),
+        std::string::npos)
+        << out;
+
+    EXPECT_EQ(game_->stop(10s, SIGHUP), 0) << "see " << dir_ << "/game.log";
     GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));
