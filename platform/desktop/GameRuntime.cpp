@@ -326,11 +326,11 @@ void GameRuntime::setUpSaveCodes() {
     hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
     saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
     savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
-    settingsPanel_.addAction({"Export save", [this] {
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
                               }});
-    settingsPanel_.addAction({"Import save", [this] {
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openImport();
                               }});

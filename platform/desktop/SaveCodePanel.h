@@ -15,6 +15,10 @@ struct ImFont;
 
 namespace spinville::desktop {
 
+// The rows the save codes add under the settings, in this order.
+inline constexpr const char* kExportSaveLabel = "Export save";
+inline constexpr const char* kImportSaveLabel = "Import save";
+
 class SaveCodePanel {
   public:
     explicit SaveCodePanel(SaveCodeFlow& flow) : flow_(flow) {}
