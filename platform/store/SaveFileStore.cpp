@@ -347,6 +347,9 @@ void SaveFileStore::stopSaving(const std::string& why) {
     log_.warning("Progress can no longer be saved in " + paths_.directory + " (" + why +
                  "); the game goes on, and what was saved before stays as it was.");
     file_.reset();
+    if (showProblem_)
+        showProblem_("Your progress can no longer be saved (" + why +
+                     "); what was saved before is kept.");
 }
 
 void SaveFileStore::deleteAll() {
@@ -406,6 +409,9 @@ void SaveFileStore::refreshGoodCopies() {
         return;
     }
     ::unlink(fresh.c_str());
+    if (!goodCopyFailing_ && showProblem_)
+        showProblem_("The copies of your saved game in " + paths_.directory +
+                     " cannot be refreshed (" + error + ").");
     if (!goodCopyFailing_)
         log_.warning("The copies of the saved game in " + paths_.directory +
                      " cannot be refreshed (" + error +
