@@ -24,6 +24,9 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/SceneMath.h"
+#include "platform/desktop/Settings.h"
+#include "platform/desktop/SettingsPanel.h"
+#include "platform/desktop/UiLayout.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/headless/RecordedAudio.h"
@@ -289,6 +292,31 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
         colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 200u) << "the picture of the window is (nearly) blank";
+}
+
+TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    const CanvasFit fit = fitCanvas(kWidth, kHeight);
+    SettingsPanel layout;
+    auto click = [&](glm::vec2 at) {
+        int px = x_ + static_cast<int>(at.x), py = y_ + static_cast<int>(at.y);
+        run(xdo_ + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
+            " mousemove_relative 1 0 click 1");
+        std::this_thread::sleep_for(600ms);  // the panel slides in
+    };
+    click(SettingsPanel::gearRect(fit).centre());
+    click(layout.choiceRect(fit, 0, 1).centre());  // music off
+    click(layout.choiceRect(fit, 2, 0).centre());  // 30 frames a second
+    EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
+    xvfb_->stop(5s);
+
+    std::ifstream in(settingsPathIn(dir_ + "/store"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30})) << text;
+    GameStore opened = storeAfterwards();
+    ASSERT_TRUE(opened.store);
+    for (const char* key : {"music", "sounds", "frameRate", "settings"})
+        EXPECT_FALSE(opened.store->hasKey(key)) << key;
 }
 
 TEST_F(WindowTest, HidingTheWindowPausesTheGame) {
