@@ -18,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
 #include "state/GameData.h"
 
 namespace spinville::desktop {
@@ -72,15 +73,19 @@ bool GameRuntime::openStore() {
         GameStore opened = settings_.openStore(log_);
         if (opened.refusal) {
             std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
-            if (canShowMessageBox())
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
-                                         window_->sdl());
+            if (canShowMessageBox() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville",
+                                         opened.refusal->c_str(), window_->sdl()) != 0)
+                std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
             return false;
         }
         if (opened.notice) {
             showNotice(*opened.notice);
             std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
         }
+        // A disk that fills up in play is told on the screen as well as in the log.
+        if (opened.saveFile)
+            opened.saveFile->onProblem([this](const std::string& text) { showNotice(text); });
         store_ = std::move(opened.store);
     }
     if (!store_) return false;
