@@ -146,6 +146,7 @@ class Opening {
                           " cannot be written (" + error + ").";
             store = SaveFileStore::inMemory(paths_.directory, std::move(start), log_);
         }
+        result.saveFile = store.get();
         result.store = std::move(store);
         result.movedTo = moved_.empty() ? "" : moved_.front();
         std::string notice = readNotice_;

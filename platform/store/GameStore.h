@@ -12,6 +12,8 @@
 
 namespace spinville {
 
+class SaveFileStore;
+
 struct GameStore {
     // Null only when `refusal` is set.
     std::unique_ptr<KeyValueStore> store;
@@ -21,6 +23,8 @@ struct GameStore {
     std::string movedTo;
     // Another game plays this save right now: the one line to show, and no store.
     std::optional<std::string> refusal;
+    // The save file behind `store` (null for a store in memory), for onProblem().
+    SaveFileStore* saveFile = nullptr;
 };
 
 // The saved game in `directory` (created if missing). Falls back to a store in memory, with a

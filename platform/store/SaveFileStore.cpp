@@ -57,13 +57,17 @@ struct SaveFileStore::File {
         synced.store(upTo, std::memory_order_relaxed);
         return true;
     }
-    // Maps the pages ahead of the end writable, so that a write never waits for a page fault.
-    // (A sync makes the pages it wrote read-only again until the next write.)
-    void prepareAhead(size_t bytes) const {
-        size_t from = end.load(std::memory_order_acquire) / kPage * kPage;
+    // Maps the pages ahead of the end writable, so that a write seldom waits for a page fault.
+    // Each page once: preparing dirties it, and preparing it again after the system wrote it
+    // back would only write its zeros to the disk again.
+    void prepareAhead(size_t bytes) {
+        size_t from = std::max(prepared, end.load(std::memory_order_acquire) / kPage * kPage);
         size_t to = std::min(capacity, roundUp(from + bytes, kPage));
-        if (to > from) (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
+        if (to <= from || to - from < bytes / 2) return;
+        (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
+        prepared = to;
     }
+    size_t prepared = 0;  // pages below were prepared (only the sync thread, after the build)
 };
 
 // ---- building files -----------------------------------------------------------------------
@@ -347,6 +351,9 @@ void SaveFileStore::stopSaving(const std::string& why) {
     log_.warning("Progress can no longer be saved in " + paths_.directory + " (" + why +
                  "); the game goes on, and what was saved before stays as it was.");
     file_.reset();
+    if (showProblem_)
+        showProblem_("Your progress can no longer be saved (" + why +
+                     "); what was saved before is kept.");
 }
 
 void SaveFileStore::deleteAll() {
@@ -406,6 +413,9 @@ void SaveFileStore::refreshGoodCopies() {
         return;
     }
     ::unlink(fresh.c_str());
+    if (!goodCopyFailing_ && showProblem_)
+        showProblem_("The copies of your saved game in " + paths_.directory +
+                     " cannot be refreshed (" + error + ").");
     if (!goodCopyFailing_)
         log_.warning("The copies of the saved game in " + paths_.directory +
                      " cannot be refreshed (" + error +

@@ -14,6 +14,7 @@
 // what it erases in before-reset.sav.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -75,6 +76,9 @@ class SaveFileStore final : public KeyValueStore {
     std::string erasedCopyPath() const override { return erasedCopy_; }
 
     bool saving() const { return file_ != nullptr; }
+    // Where the player learns that progress stopped being saved, or that the copies cannot be
+    // refreshed (once each); called on the game's thread from inside a write or a flush.
+    void onProblem(std::function<void(const std::string&)> show) { showProblem_ = std::move(show); }
     uint64_t sequence() const { return sequence_; }
     // The sequence number of the last write the sync thread has seen reach the disk.
     uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
@@ -117,6 +121,7 @@ class SaveFileStore final : public KeyValueStore {
     bool keyWarned_ = false;
     int lockFd_;
     std::string erasedCopy_;
+    std::function<void(const std::string&)> showProblem_;
 
     std::shared_ptr<File> file_;  // null when nothing can be saved
     std::mutex mutex_;            // guards what the sync thread takes over below

@@ -455,11 +455,15 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
         if (opened.notice) return 14;
         testing::fillUp(disk);
         log.take();
+        std::vector<std::string> shown;  // what the player is told in play
+        opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
         for (int i = 0; i < 400000; ++i) opened.store->setInt("Counter", i);
         if (opened.store->getInt("Counter", 0) != 399999) return 15;
         if (log.lines().size() != 1 ||
             log.lines()[0].text.find("can no longer be saved") == std::string::npos)
             return 16;
+        if (shown.size() != 1 || shown[0].find("No space left on device") == std::string::npos)
+            return 18;
         opened.store.reset();
         std::filesystem::remove(disk + "/filler");
         GameStore again = openGameStore(disk, log);

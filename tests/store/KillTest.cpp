@@ -17,7 +17,7 @@ namespace {
 
 // The child: writes increasing values to three keys of three types, forever, and acknowledges
 // each number on the pipe once all three writes returned. It pauses now and then (sync and
-// last-good copy), so kills also land in those.
+// good copies), so kills also land in those.
 [[noreturn]] void writeUntilKilled(const std::string& dir, int ack) {
     MemoryLog log;
     GameStore opened = openGameStore(dir, log);
