@@ -11,6 +11,7 @@
 #include "platform/core/AssetPaths.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/desktop/GameRuntime.h"
+#include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
 
@@ -58,6 +59,13 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
     if (options.benchmarkFrames == 0 || options.storeDir) {
         std::string dir = options.storeDir ? *options.storeDir : defaultStoreDirectory();
         s.openStore = [dir](Log& log) { return openGameStore(dir, log); };
+        // Save codes beside the saved game: the one an import replaced, and each export.
+        s.keepReplacedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kBeforeImportStem, code, error);
+        };
+        s.keepExportedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kExportStem, code, error);
+        };
     }
     // The player's settings live beside the saved game; the benchmark keeps its own in memory.
     if (s.openStore) {

@@ -170,6 +170,12 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
                 setPaused(minimised_ || (hadFocus_ && !focused_));
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // While the save-code panel is open its keys are not the game's (Delete typed into
+            // the import box would erase the save).
+            if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
+            return;
         default:
             input_.handle(e);
             return;
@@ -177,13 +183,17 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
 }
 
 void GameRuntime::step(float dt) {
-    input_.setBlocked(ads_.showing().has_value());
+    // A confirmed import replaces the save and the scene before the frame, not within one.
+    saveFlow_->finishImport();
+    if (quit_) return;
+    const bool covered = ads_.showing().has_value() || saveFlow_->open();
+    input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
     ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
     Scene& scene = engine_->scene();
     // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert) has the pointer.
-    if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
+    // the advert, or the save-code panel) has the pointer.
+    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
         if (GameObject* hit = pickCollider(scene, ray)) {
             animation_.press(*hit);
@@ -203,6 +213,7 @@ void GameRuntime::step(float dt) {
         playerSettings_->set(chosen);
         applySettings();
     }
+    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
     drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
@@ -280,6 +291,7 @@ int GameRuntime::start() {
                                   : std::make_unique<MemorySettingsStorage>(),
         [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
     applySettings();
+    setUpSaveCodes();
     capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
 
     registerGameComponents(registry_);
@@ -288,10 +300,10 @@ int GameRuntime::start() {
     uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
     engine_ = std::make_unique<Engine>(registry_, services, seed);
     updateSizes();
-    std::string scene =
+    scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
     try {
-        engine_->load(scene);
+        engine_->load(scenePath_);
     } catch (const SceneError& e) {
         std::fprintf(stderr, "spinville: %s\n", e.what());
         engine_.reset();
@@ -308,6 +320,58 @@ int GameRuntime::start() {
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
     lastFrame_ = Clock::now();
     return 0;
+}
+
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = [](const std::string& code) { SDL_SetClipboardText(code.c_str()); };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    GameData::unload();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
 }
 
 FrameOutcome GameRuntime::frame() {
@@ -362,7 +426,8 @@ bool GameRuntime::busy() {
     }
     double now = secondsSince(started_);
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
-           settingsPanel_.animating(now) || ads_.showing().has_value();
+           settingsPanel_.animating(now) || savePanel_->animating(now) ||
+           ads_.showing().has_value();
 }
 
 void GameRuntime::printStats() const {

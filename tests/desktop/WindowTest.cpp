@@ -23,6 +23,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/desktop/SaveCodePanel.h"
 #include "platform/desktop/SceneMath.h"
 #include "platform/desktop/Settings.h"
 #include "platform/desktop/SettingsPanel.h"
@@ -298,6 +299,8 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     const CanvasFit fit = fitCanvas(kWidth, kHeight);
     SettingsPanel layout;
+    // With the rows the save codes add under the settings, as in the game.
+    for (const char* label : {kExportSaveLabel, kImportSaveLabel}) layout.addAction({label, {}});
     auto click = [&](glm::vec2 at) {
         int px = x_ + static_cast<int>(at.x), py = y_ + static_cast<int>(at.y);
         run(xdo_ + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
