@@ -74,8 +74,8 @@ bool GameRuntime::openStore() {
         if (opened.refusal) {
             std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
             if (canShowMessageBox() &&
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville",
-                                         opened.refusal->c_str(), window_->sdl()) != 0)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
                 std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
             return false;
         }
@@ -326,11 +326,22 @@ int GameRuntime::start() {
 void GameRuntime::setUpSaveCodes() {
     SaveCodeFlow::Hooks hooks;
     hooks.exportCode = [this] { return exportSaveCode(); };
-    hooks.copy = [](const std::string& code) { SDL_SetClipboardText(code.c_str()); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
     hooks.keepExport = settings_.keepExportedSave;
     hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
     saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
-    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
@@ -339,6 +350,10 @@ void GameRuntime::setUpSaveCodes() {
                                   settingsPanel_.close();
                                   saveFlow_->openImport();
                               }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
 }
 
 std::string GameRuntime::exportSaveCode() {
