@@ -35,7 +35,7 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         if (!left || !right || !mid) continue;
         float width = glm::length(*right - *left);
         if (width < 24) continue;
-        float textSize = std::clamp(width * 0.3f, 10.0f, 64.0f);
+        float textSize = std::clamp(width * 0.36f, 14.0f, 64.0f);
         float coin = textSize * 0.42f;
         ImVec2 extent = font->CalcTextSizeA(textSize, FLT_MAX, 0, price.c_str());
         float total = coin * 2.3f + extent.x;

@@ -14,7 +14,7 @@ namespace {
 constexpr Rgb kSkin{0xF1C27D}, kHair{0x5D4037};
 constexpr Rgb kTrousers{0x3F51B5}, kShoe{0x37474F}, kWood{0xA1887F}, kLeaf{0x7CB342};
 constexpr Rgb kDarkLeaf{0x558B2F}, kMetal{0x78909C}, kFur{0xF4A460}, kBelly{0xFFF3E0};
-constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kCream{0xFFF8E1};
+constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kSignFace{0xFFE082};
 
 // A little person about 1.1 m tall, facing -z; arms and legs swing as it walks. The shirt
 // takes the object's colour.
@@ -117,7 +117,7 @@ void hamsterHouse(ModelKit& k) {
 void buySign(ModelKit& k) {
     k.paint(kSignWood).box({0, 0, 0.04f}, {2.4f, 1.6f, 0.14f});
     k.paint(kGold).box({0, 0, -0.04f}, {2.3f, 1.5f, 0.04f});
-    k.paint(kCream).box({0, 0, -0.07f}, {2.1f, 1.3f, 0.04f});
+    k.paint(kSignFace).box({0, 0, -0.07f}, {2.1f, 1.3f, 0.04f});
     k.paint(kSignWood);
     k.box({-0.9f, -1.0f, 0.1f}, {0.14f, 0.8f, 0.14f});
     k.box({0.9f, -1.0f, 0.1f}, {0.14f, 0.8f, 0.14f});
