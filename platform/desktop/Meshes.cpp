@@ -107,10 +107,9 @@ Mesh makeCylinder() {
     return b.mesh;
 }
 
-Mesh makeSphere() {
+Mesh makeSphere(int rings = 7, int segments = 12) {
     Builder b;
-    constexpr int rings = 7, segments = 12;
-    auto point = [](int ring, int seg) {
+    auto point = [&](int ring, int seg) {
         float theta = kPi * ring / rings, phi = 2 * kPi * seg / segments;
         return glm::vec3(0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
                          0.5f * std::sin(theta) * std::sin(phi));
@@ -211,6 +210,12 @@ const Mesh* primitiveMesh(std::string_view kind) {
     if (kind == "sphere") return &sphere;
     if (kind == "ring") return &ring;
     return nullptr;
+}
+
+const Mesh* puffMesh() {
+    // Smoke puffs are many and soft: a coarse ball reads the same.
+    static const Mesh puff = indexed(makeSphere(4, 7));
+    return &puff;
 }
 
 const Mesh* modelMesh(std::string_view name) {

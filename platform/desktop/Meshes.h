@@ -70,6 +70,8 @@ void buildIndices(Mesh& mesh);
 
 // The mesh of a shape kind; null for kinds that draw nothing (camera, empty, unknown).
 const Mesh* primitiveMesh(std::string_view kind);
+// A coarse ball for the many pieces of smoke.
+const Mesh* puffMesh();
 // The mesh of a model name (see platform/scene/ModelNames.h); null for an unknown name.
 const Mesh* modelMesh(std::string_view name);
 // The pose of a moving part at animator phase `phase` (cycles played).

@@ -387,7 +387,7 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
            groundLook);
 
     const Mesh* flake = primitiveMesh("box");
-    const Mesh* puff = primitiveMesh("sphere");
+    const Mesh* puff = puffMesh();
     const Mesh* coin = modelMesh("coin");
     for (const Particle& p : particles.pieces()) {
         float t = p.life > 0 ? p.age / p.life : 1.0f;
@@ -400,7 +400,8 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
             if (!frustum.sees(p.position, p.size)) continue;
             Look look;
             look.last = coin->firstSeeThrough;
-            append(opaque_, *coin, model, &color, look);
+            const glm::vec4 pieceColors[4] = {color, color, color, color};
+            append(opaque_, *coin, model, pieceColors, look);
             continue;
         }
         if (p.round) {
@@ -413,7 +414,10 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
         if (!frustum.sees(p.position, p.size * 2)) continue;
         Look look;
         look.last = (p.round ? puff : flake)->vertices.size();
-        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, &color, look);
+        // Every slot of the piece's mesh in the piece's colour.
+        const glm::vec4 pieceColors[4] = {color, color, color, color};
+        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, pieceColors,
+               look);
     }
 }
 
