@@ -93,8 +93,8 @@ bool GameRuntime::openStore() {
         if (opened.refusal) {
             std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
             if (canShowMessageBox() &&
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville",
-                                         opened.refusal->c_str(), window_->sdl()) != 0)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
                 std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
             return false;
         }
