@@ -74,8 +74,9 @@ TEST(DateText, EveryLocaleWritesTheGregorianCalendar) {
     };
     const Case cases[] = {
         {"th-TH", "17/12/2026 15:15:03"},
-        {"fa-IR", "\u06f2\u06f0\u06f2\u06f6/\u06f1\u06f2/\u06f1\u06f7 "
-                  "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},
+        {"fa-IR",
+         "\u06f2\u06f0\u06f2\u06f6/\u06f1\u06f2/\u06f1\u06f7 "
+         "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},
     };
     for (const Case& c : cases) {
         auto locale = makeIcuLocale(c.tag);
@@ -98,10 +99,12 @@ TEST(DateText, TextsInALocalesOwnCalendarStillRead) {
     };
     const Case cases[] = {
         {"th-TH", "17/12/2569 15:15:03"},  // the Buddhist year 2569
-        {"fa-IR", "\u06f1\u06f4\u06f0\u06f5/\u06f9/\u06f2\u06f6 "
-                  "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},  // 26 Azar 1405
-        {"ar-SA", "\u0668\u200f/\u0667\u200f/\u0661\u0664\u0664\u0668 \u0647\u0640 "
-                  "\u0663:\u0661\u0665:\u0660\u0663 \u0645"},  // 8 Rajab 1448
+        {"fa-IR",
+         "\u06f1\u06f4\u06f0\u06f5/\u06f9/\u06f2\u06f6 "
+         "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},  // 26 Azar 1405
+        {"ar-SA",
+         "\u0668\u200f/\u0667\u200f/\u0661\u0664\u0664\u0668 \u0647\u0640 "
+         "\u0663:\u0661\u0665:\u0660\u0663 \u0645"},  // 8 Rajab 1448
     };
     for (const Case& c : cases) {
         std::optional<LocalTime> t = makeIcuLocale(c.tag)->parseDateTime(c.text);
