@@ -344,11 +344,22 @@ int GameRuntime::start() {
 void GameRuntime::setUpSaveCodes() {
     SaveCodeFlow::Hooks hooks;
     hooks.exportCode = [this] { return exportSaveCode(); };
-    hooks.copy = [](const std::string& code) { SDL_SetClipboardText(code.c_str()); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
     hooks.keepExport = settings_.keepExportedSave;
     hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
     saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
-    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
@@ -357,6 +368,10 @@ void GameRuntime::setUpSaveCodes() {
                                   settingsPanel_.close();
                                   saveFlow_->openImport();
                               }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
 }
 
 std::string GameRuntime::exportSaveCode() {
