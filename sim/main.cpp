@@ -4,8 +4,10 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/store/GameStore.h"
+#endif
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
 
@@ -22,6 +24,14 @@ int main(int argc, char** argv) {
         std::cout << kSimUsage;
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The node build has no on-disk store (no LMDB): it plays on the store in memory only.
+    if (options->storeDir) {
+        std::cerr << "spinville-sim: --store is not available in this build (no on-disk store); "
+                     "leave it out to play on a store in memory\n";
+        return 2;
+    }
+#endif
     std::ifstream file;
     if (options->script != "-") {
         file.open(options->script);
@@ -41,9 +51,13 @@ int main(int argc, char** argv) {
     registerGameComponents(registry);
     auto makeStore = [&](Log& log) -> std::unique_ptr<KeyValueStore> {
         if (!options->storeDir) return std::make_unique<MemoryStore>(log);
+#ifdef __EMSCRIPTEN__
+        return nullptr;  // refused above
+#else
         GameStore opened = openGameStore(*options->storeDir, log);
         if (opened.notice) std::cerr << "spinville-sim: " << *opened.notice << "\n";
         return std::move(opened.store);
+#endif
     };
     ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);
     return runner.run(options->script == "-" ? std::cin : file, std::cerr);

@@ -8,8 +8,10 @@
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
-#include "platform/store/LmdbStore.h"
 #include "platform/store/MemoryStore.h"
+#ifndef __EMSCRIPTEN__  // the wasm build has no LMDB
+#include "platform/store/LmdbStore.h"
+#endif
 
 namespace spinville {
 namespace {
@@ -21,6 +23,7 @@ struct StoreKind {
 
 const StoreKind kKinds[] = {
     {"Memory", [](const std::string&, Log& log) { return std::make_unique<MemoryStore>(log); }},
+#ifndef __EMSCRIPTEN__
     {"Lmdb",
      [](const std::string& dir, Log& log) -> std::unique_ptr<KeyValueStore> {
          std::string error;
@@ -28,6 +31,7 @@ const StoreKind kKinds[] = {
          EXPECT_TRUE(store) << error;
          return store;
      }},
+#endif
 };
 
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -145,6 +149,7 @@ TEST_P(StoreContract, ReplaceAllLeavesExactlyTheNewEntries) {
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef __EMSCRIPTEN__
 // ---- the on-disk store ----------------------------------------------------------------------
 
 class LmdbStoreTest : public ::testing::Test {
@@ -211,6 +216,8 @@ TEST_F(LmdbStoreTest, AKeyTheStoreCannotHoldIsReportedNotStored) {
     store->setInt("Parsel", 1);
     EXPECT_EQ(store->getInt("Parsel", 0), 1);
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 }  // namespace spinville
