@@ -42,12 +42,16 @@ spinville_web_library(web::imgui FILES libimgui.a
 spinville_web_library(web::stb FILES libstb.a INCLUDES ${WEB_INCLUDE})
 
 # Programs run by node: the real file system (scripts, scenes, scratch folders), the exit
-# status of main, memory as the run needs. ICU finds its data through ICU_DATA, set before
-# main starts.
-set(SPINVILLE_NODE_PRE_JS ${CMAKE_BINARY_DIR}/node-icu-data.js)
+# status of main, memory as the run needs, and the process's environment as a native program
+# sees it. ICU reads this build's data; the game's data is the build tree's share/spinville
+# (the native binaries find it beside their folder, which node's own folder is not) unless
+# SPINVILLE_DATA_DIR says otherwise.
+set(SPINVILLE_NODE_PRE_JS ${CMAKE_BINARY_DIR}/node-environment.js)
 file(WRITE ${SPINVILLE_NODE_PRE_JS}
   "Module.preRun = (Module.preRun || []).concat(() => {\n"
+  "  Object.assign(ENV, process.env);\n"
   "  ENV.ICU_DATA = '${SPINVILLE_WEB_DEPS}/share/icu';\n"
+  "  if (!ENV.SPINVILLE_DATA_DIR) ENV.SPINVILLE_DATA_DIR = '${CMAKE_BINARY_DIR}/share/spinville';\n"
   "});\n")
 function(spinville_node_program target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "display/AmountFormat.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/NumberText.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
@@ -240,7 +241,7 @@ void ScriptRunner::startGame() {
                       &audio_,      &input_, &overUi_,      &capture_};
     auto engine = std::make_unique<Engine>(registry_, services, options_.seed);
     engine->setScreenSize(options_.screenWidth, options_.screenHeight);
-    engine->load(options_.scene.empty() ? std::string(SPINVILLE_DEFAULT_SCENE) : options_.scene);
+    engine->load(options_.scene.empty() ? dataPath("scene/main.json") : options_.scene);
     engine_ = std::move(engine);
     engine_->launch();
 }

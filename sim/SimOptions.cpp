@@ -11,11 +11,15 @@ const char* const kSimUsage =
     "  SCRIPT            the script file; without it, or with -, standard input\n"
     "  --store DIR       use the on-disk store in DIR (created if missing)\n"
     "  --scene FILE      the scene file (default: the game's own scene)\n"
+    "  --data DIR        the game's data folder (default: beside the program, or\n"
+    "                    $SPINVILLE_DATA_DIR)\n"
     "  --locale TAG      locale of date texts and the decimal mark (default en-US)\n"
     "  --now \"YYYY-MM-DD HH:MM:SS\"  local wall-clock time at the start\n"
     "                    (default 2026-01-01 12:00:00)\n"
     "  --screen WxH      screen size in pixels (default 1080x1920)\n"
-    "  --seed N          seed of the random integers (default 1)\n";
+    "  --seed N          seed of the random integers (default 1)\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n";
 
 namespace {
 
@@ -68,6 +72,12 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--data") {
+            if (!takeValue()) return std::nullopt;
+            if (value.empty()) return error = "--data needs a directory", std::nullopt;
+            options.dataDir = value;
         } else if (arg == "--store") {
             if (!takeValue()) return std::nullopt;
             if (value.empty()) return error = "--store needs a directory", std::nullopt;

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/MemoryStore.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         std::cout << kSimUsage;
         return 0;
     }
+    if (options->version) {
+        std::cout << "spinville-sim " << SPINVILLE_VERSION << "\n";
+        return 0;
+    }
 #ifdef __EMSCRIPTEN__
     // The node build has no on-disk store (no LMDB): it plays on the store in memory only.
     if (options->storeDir) {
@@ -32,6 +37,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    if (options->dataDir) setDataDirectory(*options->dataDir);
+    if (options->scene.empty() && !dataDirectory()) {
+        std::cerr << "spinville-sim: " << dataNotFoundMessage() << "\n";
+        return 2;
+    }
     std::ifstream file;
     if (options->script != "-") {
         file.open(options->script);

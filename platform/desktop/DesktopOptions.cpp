@@ -20,6 +20,8 @@ const char* const kDesktopUsage =
     "  --ads MODE              test adverts: normal, never-ready (no placement is ever\n"
     "                          ready) or fail (every advert fails)\n"
     "  --scene FILE            scene file (default: the game's own)\n"
+    "  --data DIR              the game's data folder (default: beside the program, or\n"
+    "                          $SPINVILLE_DATA_DIR)\n"
     "  --msaa N                anti-aliasing samples of the 3D view (default 4, 0 = off)\n"
     "  --seed N                seed of the game's random numbers\n"
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
@@ -71,7 +73,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "--window: expected WxH (64 to 16384 each), got \"" + *v + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene") {
+        } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene" ||
+                   a == "--data") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -82,6 +85,7 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (a == "--store") o.storeDir = *v;
             if (a == "--screenshots") o.screenshotDir = *v;
             if (a == "--scene") o.scene = *v;
+            if (a == "--data") o.dataDir = *v;
         } else if (a == "--ads") {
             const std::string* v = value();
             if (!v) return std::nullopt;

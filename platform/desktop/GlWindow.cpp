@@ -1,11 +1,32 @@
 #include "platform/desktop/GlWindow.h"
 
+#include <stb_image.h>
+
 #include <cstdlib>
 #include <memory>
 
 namespace spinville::desktop {
 
 namespace {
+
+// The desktop entry's id: the window's class (X11's WM_CLASS, Wayland's app id) names it, so
+// the desktop shows the entry's name and icon for the window.
+constexpr const char* kDesktopId = SPINVILLE_DESKTOP_ID;
+
+// The window's own icon, for desktops that take it from the window.
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
 
 // True when SDL would run without a screen although nobody asked it to: SDL falls back to its
 // offscreen driver when no display answers, and the game would then play in no window at all.
@@ -19,6 +40,9 @@ bool fellBackToNoScreen(const char* driver) {
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowSettings& settings, std::string& error) {
+    // SDL reads these from the environment when it creates the window; a player's own win.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display can be opened (") + SDL_GetError() +
                 "). Run the game on a desktop, or set DISPLAY (X11) or WAYLAND_DISPLAY.";
@@ -58,6 +82,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowSettings& settings, std::st
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    setWindowIcon(w->window_, settings.iconFile);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();

@@ -14,7 +14,8 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;
-    int msaa = 4;  // samples of the window's framebuffer; 0 or 1 for none
+    int msaa = 4;          // samples of the window's framebuffer; 0 or 1 for none
+    std::string iconFile;  // a PNG for the window's icon; none when empty or unreadable
 };
 
 class GlWindow {

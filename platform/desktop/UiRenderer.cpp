@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/AssetPaths.h"
 
 namespace spinville::desktop {
 
@@ -59,16 +64,20 @@ ImVec2 im(glm::vec2 v) {
     return {v.x, v.y};
 }
 
-const char* findFont() {
-    static const std::string candidates[] = {
-        std::string(SPINVILLE_ASSETS_DIR) + "/fonts/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-        "/system/fonts/Roboto-Bold.ttf",  // phones
-    };
-    for (const std::string& c : candidates)
-        if (std::filesystem::exists(c)) return c.c_str();
-    return nullptr;
+// The UI's font: DejaVu Sans Bold (Debian's fonts-dejavu-core) wherever the system keeps its
+// fonts, else the phone's own; without either the UI falls back to ImGui's built-in font.
+std::optional<std::string> findFont() {
+    std::vector<std::string> tried;
+    if (auto found = findFontFile("DejaVuSans-Bold.ttf", &tried)) return found;
+    const char* phone = "/system/fonts/Roboto-Bold.ttf";
+    if (std::filesystem::exists(phone)) return phone;
+    std::string where;
+    for (const std::string& t : tried) where += (where.empty() ? "" : ", ") + t;
+    std::fprintf(stderr,
+                 "spinville: the font DejaVuSans-Bold.ttf is not in %s; install the "
+                 "fonts-dejavu-core package. The UI uses a plain built-in font meanwhile.\n",
+                 where.c_str());
+    return std::nullopt;
 }
 
 // A little house in the building's colour, for the building pictures.
@@ -203,11 +212,11 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     initialized_ = true;
     // Latin letters with the accents of the game's languages, punctuation and currency signs.
     static const ImWchar ranges[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
-    if (const char* path = findFont()) {
+    if (std::optional<std::string> path = findFont()) {
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 1;
-        font_ = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &config, ranges);
+        font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, ranges);
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGuiStyle& style = ImGui::GetStyle();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>  // on phones SDL provides the real entry point and calls this main
 
+#include "platform/core/AssetPaths.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
 
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::printf("spinville %s\n", SPINVILLE_VERSION);
         return 0;
+    }
+    if (options->dataDir) spinville::setDataDirectory(*options->dataDir);
+    if (options->scene.empty() && !spinville::dataDirectory()) {
+        std::fprintf(stderr, "spinville: %s\n", spinville::dataNotFoundMessage().c_str());
+        return 2;
     }
     return runDesktopGame(*options, started);
 }

@@ -36,6 +36,7 @@ TEST(DesktopOptions, GoodOptionsAreTaken) {
     EXPECT_EQ(o->msaa, 0);
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_EQ(o->scene, "x.json");
+    EXPECT_EQ(*parse({"--data", "/d"})->dataDir, "/d");
     auto defaults = parse({});
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->windowWidth, 540);
@@ -61,6 +62,7 @@ TEST(DesktopOptions, BadOptionsAreRefusedWithTheReason) {
         {{"--benchmark-frames", "ten"}, "--benchmark-frames"},
         {{"--msaa", "64"}, "--msaa"},
         {{"--store", ""}, "--store needs a value"},
+        {{"--data"}, "--data needs a value"},
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
     };
     for (const Case& c : cases) {

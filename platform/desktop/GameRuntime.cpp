@@ -1,0 +1,309 @@
+#include "platform/desktop/GameRuntime.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "display/AmountFormat.h"
+#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/Picking.h"
+#include "platform/desktop/SceneMath.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/MemoryStore.h"
+#include "state/GameData.h"
+
+namespace spinville::desktop {
+
+namespace {
+
+using Clock = GameRuntime::Clock;
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Longest frame the game is told of: after a stall (a window drag, a slow disk) the game
+// takes a third of a second rather than a jump.
+constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
+constexpr float kNoticeSeconds = 8.0f;
+
+}  // namespace
+
+void StreamLog::plain(std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+}
+
+void StreamLog::warning(std::string_view line) {
+    std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+GameRuntime::GameRuntime(RuntimeSettings settings, std::unique_ptr<Locale> locale,
+                         Clock::time_point started)
+    : settings_(std::move(settings)),
+      started_(started),
+      locale_(std::move(locale)),
+      ads_(settings_.ads, log_) {}
+
+GameRuntime::~GameRuntime() {
+    finish();
+}
+
+bool GameRuntime::openStore() {
+    if (!settings_.openStore) {
+        store_ = std::make_unique<MemoryStore>(log_);
+    } else {
+        GameStore opened = settings_.openStore(log_);
+        if (opened.notice) {
+            notice_ = *opened.notice;
+            noticeLeft_ = kNoticeSeconds;
+            std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
+        }
+        store_ = std::move(opened.store);
+    }
+    if (!store_) return false;
+    GameData::attach(store_.get());
+    GameData::unload();
+    if (settings_.benchmarkFrames > 0) fillCityForBenchmark();
+    return true;
+}
+
+void GameRuntime::updateSizes() {
+    window_->size(width_, height_);
+    window_->drawableSize(drawableWidth_, drawableHeight_);
+    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    fit_ = fitCanvas(static_cast<float>(width_), static_cast<float>(height_));
+    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void GameRuntime::setPaused(bool paused) {
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    if (paused) store_->flush();
+}
+
+void GameRuntime::handleEvent(const SDL_Event& e) {
+    ui_.processEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:  // phones
+            setPaused(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(false);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hadFocus_ = true;
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSizes();
+                    break;
+                default:
+                    break;
+            }
+            // A window that never had the focus (a test display with no window manager) is
+            // not paused for the lack of it.
+            if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
+                setPaused(minimised_ || (hadFocus_ && !focused_));
+            return;
+        default:
+            input_.handle(e);
+            return;
+    }
+}
+
+void GameRuntime::step(float dt) {
+    input_.setBlocked(ads_.showing().has_value());
+    ads_.update(secondsSince(started_));
+    ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
+    Scene& scene = engine_->scene();
+    // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
+    // the advert) has the pointer.
+    if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
+        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
+        if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
+    }
+    engine_->frame(dt);
+    animation_.update(scene, dt);
+    particles_.update(scene, engine_->time(), dt);
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
+    noticeLeft_ -= dt;
+    ui_.notice(notice_, noticeLeft_, fit_);
+    ui_.endFrame();
+    for (GameObject* button : pressed) engine_->press(*button);
+}
+
+void GameRuntime::drawFrame(int width, int height, float factor) {
+    renderer_.draw(width, height);
+    ui_.draw(factor);
+}
+
+void GameRuntime::render() {
+    renderer_.prepare(engine_->scene(), animation_, particles_,
+                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    drawFrame(drawableWidth_, drawableHeight_, 1.0f);
+    size_t shotsBefore = capture_->written().size();
+    capture_->takePending(drawableWidth_, drawableHeight_, settings_.window.msaa,
+                          [this](int w, int h, float factor) { drawFrame(w, h, factor); });
+    if (settings_.screenshotWritten)
+        for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
+            settings_.screenshotWritten(capture_->written()[i]);
+    window_->swap();
+    // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
+    // software renderer would queue frames without end: wait for each frame to be drawn.
+    if (offscreen_ || settings_.finishEachFrame) glFinish();
+    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
+}
+
+int GameRuntime::finish() {
+    // The pause handler runs while the store is still open; then everything written is forced
+    // to the disk and the store is closed.
+    if (engine_) {
+        if (!paused_) engine_->pause(true);
+        store_->flush();
+        engine_->destroy();
+        engine_.reset();
+    }
+    if (store_) {
+        GameData::attach(nullptr);
+        store_.reset();
+    }
+    return 0;
+}
+
+int GameRuntime::start() {
+    setAmountDecimalMark(locale_->decimalMark());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    window_ = GlWindow::open(settings_.window, error);
+    if (!window_) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    if (!openStore()) return 1;
+    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    audio_->open();
+    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
+
+    registerGameComponents(registry_);
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
+                      audio_.get(), &input_, &overUi_,      capture_.get()};
+    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(registry_, services, seed);
+    updateSizes();
+    std::string scene =
+        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    try {
+        engine_->load(scene);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        engine_.reset();
+        finish();
+        return 2;
+    }
+    engine_->launch();
+    if (settings_.benchmarkFrames > 0)
+        benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
+    lastFrame_ = Clock::now();
+    return 0;
+}
+
+FrameOutcome GameRuntime::frame() {
+    if (!engine_) return FrameOutcome::Quit;
+    frameBegan_ = Clock::now();
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return FrameOutcome::Quit;
+    if (benchmark_) return benchmarkFrame();
+    if (paused_) {
+        // Nothing runs while the game is paused; the time away is no frame.
+        lastFrame_ = frameBegan_;
+        return FrameOutcome::Paused;
+    }
+    float dt = std::min(
+        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
+        kMaxFrameSeconds);
+    lastFrame_ = frameBegan_;
+    step(dt);
+    render();
+    return FrameOutcome::Drawn;
+}
+
+double GameRuntime::secondsToNextFrame() const {
+    if (benchmark_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
+    return std::max(0.0, kTargetFrameSeconds - spent);
+}
+
+FrameOutcome GameRuntime::benchmarkFrame() {
+    step(kBenchmarkFrameSeconds);
+    render();
+    switch (
+        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
+        case FrameBenchmark::Next::Play:
+            break;
+        case FrameBenchmark::Next::CityPicture:
+            if (settings_.benchmarkPictures) capture_->capture("benchmark-city.png", 1);
+            break;
+        case FrameBenchmark::Next::RoomPicture:
+            if (settings_.benchmarkPictures) capture_->capture("benchmark-hamster-room.png", 1);
+            break;
+        case FrameBenchmark::Next::EnterHamsterRoom:
+            if (GameObject* building = engine_->find("hamsterBuilding")) engine_->tap(*building);
+            break;
+        case FrameBenchmark::Next::Report: {
+            FrameBenchmark::Setting s{
+                width_,
+                height_,
+                drawableWidth_,
+                drawableHeight_,
+                window_->videoDriver(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                firstFrameSeconds_,
+                settings_.peakMemoryMegabytes ? settings_.peakMemoryMegabytes() : -1.0};
+            benchmark_->report(s);
+            return FrameOutcome::Quit;
+        }
+    }
+    return FrameOutcome::Drawn;
+}
+
+}  // namespace spinville::desktop
