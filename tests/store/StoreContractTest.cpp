@@ -9,9 +9,11 @@
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
-#include "platform/store/LmdbStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/web/BrowserStore.h"
+#ifndef __EMSCRIPTEN__  // the wasm build has no LMDB
+#include "platform/store/LmdbStore.h"
+#endif
 
 namespace spinville {
 namespace {
@@ -49,6 +51,7 @@ const StoreKind kKinds[] = {
          storage.items.clear();
          return std::make_unique<web::BrowserStore>(storage, log);
      }},
+#ifndef __EMSCRIPTEN__
     {"Lmdb",
      [](const std::string& dir, Log& log) -> std::unique_ptr<KeyValueStore> {
          std::string error;
@@ -56,6 +59,7 @@ const StoreKind kKinds[] = {
          EXPECT_TRUE(store) << error;
          return store;
      }},
+#endif
 };
 
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -173,6 +177,7 @@ TEST_P(StoreContract, ReplaceAllLeavesExactlyTheNewEntries) {
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef __EMSCRIPTEN__
 // ---- the on-disk store ----------------------------------------------------------------------
 
 class LmdbStoreTest : public ::testing::Test {
@@ -239,6 +244,8 @@ TEST_F(LmdbStoreTest, AKeyTheStoreCannotHoldIsReportedNotStored) {
     store->setInt("Parsel", 1);
     EXPECT_EQ(store->getInt("Parsel", 0), 1);
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 }  // namespace spinville
