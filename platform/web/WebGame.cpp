@@ -60,12 +60,14 @@ std::unique_ptr<Locale> browserLocale() {
     }
 }
 
+// The player sees what went wrong with the saved game on the screen; the console has the
+// warning lines (a notice is no error of the page).
 GameStore openBrowserStore(Log& log) {
     auto store = std::make_unique<BrowserStore>(page->storage, log, [](const std::string& text) {
         if (page->runtime) page->runtime->showNotice(text);
     });
+    if (store->openNotice()) page->runtime->showNotice(*store->openNotice());
     GameStore opened;
-    opened.notice = store->openNotice();
     opened.store = std::move(store);
     return opened;
 }
