@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "sim/FloatText.h"
+#include "sim/PropertyText.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -487,16 +488,12 @@ const PropertyInfo& property(std::string_view name) {
     return *p;
 }
 
-std::string valueText(const PropertyInfo& p) {
-    return p.isFloat ? floatText(p.getFloat()) : std::to_string(p.getInt());
-}
-
 }  // namespace
 
 void ScriptRunner::get(Words& w) {
     const PropertyInfo& p = property(w.next("property"));
     w.end();
-    print(p.name, valueText(p));
+    print(p.name, propertyText(p));
 }
 
 void ScriptRunner::set(Words& w) {
@@ -511,7 +508,7 @@ void ScriptRunner::set(Words& w) {
 
 void ScriptRunner::dump(Words& w) {
     w.end();
-    for (const PropertyInfo& p : GameData::properties()) print(p.name, valueText(p));
+    for (const PropertyInfo& p : GameData::properties()) print(p.name, propertyText(p));
 }
 
 void ScriptRunner::store(Words& w) {

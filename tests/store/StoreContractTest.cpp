@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/web/BrowserStore.h"
 #ifndef __EMSCRIPTEN__  // the wasm build has no LMDB
 #include "platform/store/LmdbStore.h"
 #endif
@@ -21,8 +23,34 @@ struct StoreKind {
     std::function<std::unique_ptr<KeyValueStore>(const std::string& dir, Log& log)> open;
 };
 
+// A browser page's storage, as a map (one per test: the tests run one after another).
+class PageStorage final : public web::TextStorage {
+  public:
+    std::vector<std::string> keys() override {
+        std::vector<std::string> list;
+        for (const auto& item : items) list.push_back(item.first);
+        return list;
+    }
+    std::optional<std::string> get(const std::string& key) override {
+        auto it = items.find(key);
+        return it == items.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool set(const std::string& key, const std::string& value) override {
+        items[key] = value;
+        return true;
+    }
+    void remove(const std::string& key) override { items.erase(key); }
+    std::map<std::string, std::string> items;
+};
+
 const StoreKind kKinds[] = {
     {"Memory", [](const std::string&, Log& log) { return std::make_unique<MemoryStore>(log); }},
+    {"Browser",
+     [](const std::string&, Log& log) -> std::unique_ptr<KeyValueStore> {
+         static PageStorage storage;
+         storage.items.clear();
+         return std::make_unique<web::BrowserStore>(storage, log);
+     }},
 #ifndef __EMSCRIPTEN__
     {"Lmdb",
      [](const std::string& dir, Log& log) -> std::unique_ptr<KeyValueStore> {

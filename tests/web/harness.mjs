@@ -1,0 +1,152 @@
+// What the browser tests share: the build served on a free port of 127.0.0.1, the system's
+// Chromium started headless with software WebGL, a phone-sized page, and the page's console
+// watched for errors.
+import {spawnSync} from "node:child_process";
+import {createReadStream, existsSync, mkdtempSync, rmSync, statSync} from "node:fs";
+import {createServer} from "node:http";
+import {tmpdir} from "node:os";
+import {extname, join, normalize} from "node:path";
+import puppeteer from "puppeteer-core";
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+  ".json": "application/json",
+};
+
+// Serves the files of `root`; stop() closes it (the page is then offline).
+export async function serve(root) {
+  const server = createServer((req, res) => {
+    let path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (path.endsWith("/")) path += "index.html";
+    const file = normalize(join(root, path));
+    if (!file.startsWith(normalize(root)) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {"Content-Type": TYPES[extname(file)] || "application/octet-stream",
+                        "Cache-Control": "no-cache"});
+    createReadStream(file).pipe(res);
+  });
+  const sockets = new Set();
+  server.on("connection", (s) => {
+    sockets.add(s);
+    s.on("close", () => sockets.delete(s));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => new Promise((resolve) => {
+      for (const s of sockets) s.destroy();
+      server.close(resolve);
+    }),
+  };
+}
+
+export function chromiumPath() {
+  if (process.env.SPINVILLE_CHROMIUM) return process.env.SPINVILLE_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    const found = spawnSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"});
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  throw new Error("no Chromium found: install the chromium package or set SPINVILLE_CHROMIUM");
+}
+
+// Headless Chromium on the profile folder `profile` (kept across launches).
+export function launch(profile, extraArgs = []) {
+  const args = [
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--disable-default-apps", "--no-first-run", "--no-default-browser-check",
+    "--disable-features=Translate,MediaRouter", "--password-store=basic", "--mute-audio",
+    ...extraArgs,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, userDataDir: profile, args,
+    protocolTimeout: 120000,
+  });
+}
+
+export const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                      hasTouch: true};
+
+// Errors the pages of a test log (console errors, uncaught exceptions, failed requests).
+export class ErrorWatch {
+  constructor() { this.errors = []; }
+  watch(page) {
+    page.on("console", (m) => {
+      if (m.type() === "error") this.errors.push(`console: ${m.text()}`);
+    });
+    page.on("pageerror", (e) => this.errors.push(`uncaught: ${e.message}`));
+    return page;
+  }
+}
+
+export async function phonePage(browser, watch) {
+  const page = watch.watch(await browser.newPage());
+  await page.setViewport(PHONE);
+  return page;
+}
+
+// Opens the game with the test interface and waits for its first frame.
+export async function openGame(page, url, query = "testapi") {
+  await page.goto(`${url}?${query}`, {waitUntil: "load"});
+  await page.waitForFunction(() => window.spinville, {timeout: 60000});
+  await page.evaluate(() => window.spinville.ready);
+}
+
+export const get = (page, name) => page.evaluate((n) => window.spinville.get(n), name);
+export const pointOf = (page, name) => page.evaluate((n) => window.spinville.screenPoint(n), name);
+
+// Waits until `name` reads `want`; fails with what it read last.
+export async function waitForValue(page, name, want, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await get(page, name);
+    if (last === want) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${name} is "${last}", not "${want}"`);
+}
+
+// Taps the named object with a finger where the game draws it.
+export async function tapObject(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let point = null;
+  while (Date.now() < end && !(point = await pointOf(page, name)))
+    await new Promise((r) => setTimeout(r, 100));
+  if (!point) throw new Error(`${name} is not on the screen`);
+  await page.touchscreen.tap(point[0], point[1]);
+}
+
+export function scratchDir(name) {
+  return mkdtempSync(join(tmpdir(), `spinville-${name}-`));
+}
+
+export function removeDir(dir) {
+  rmSync(dir, {recursive: true, force: true});
+}
+
+// Runs the named steps in order, printing each; the process fails at the first that throws.
+export async function steps(list, cleanup) {
+  let failed = false;
+  for (const [name, run] of list) {
+    const started = Date.now();
+    try {
+      await run();
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (e) {
+      console.log(`FAIL ${name}: ${e.stack || e}`);
+      failed = true;
+      break;
+    }
+  }
+  await cleanup();
+  process.exit(failed ? 1 : 0);
+}

@@ -1,0 +1,88 @@
+// A player on a phone: a new game starts, a tap on the buy sign buys parcel 1, its building
+// opens from the panel, a reload and a browser restart keep it, hiding the page saves the time
+// of leaving, the page is an installable app that starts offline on a second visit, and no
+// page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
+import {ErrorWatch, get, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
+        tapObject, waitForValue} from "./harness.mjs";
+
+const root = process.argv[2];
+if (!root) throw new Error("usage: node play.test.mjs BUILD_WEB_DIR");
+
+const server = await serve(root);
+const profile = scratchDir("profile");
+const watch = new ErrorWatch();
+let browser = await launch(profile);
+let page;
+
+await steps([
+  ["a new game starts", async () => {
+    page = await phonePage(browser, watch);
+    await openGame(page, server.url);
+    await waitForValue(page, "Parsel", "0");
+    await waitForValue(page, "Coins", "1e-08");
+  }],
+  ["the canvas fills the phone's screen at its pixel ratio", async () => {
+    const size = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return [c.width, c.height, c.clientWidth, c.clientHeight, scrollX, scrollY];
+    });
+    if (size.join() !== "1170,2532,390,844,0,0") throw new Error(`canvas ${size}`);
+  }],
+  ["a tap on the buy sign buys parcel 1", async () => {
+    await tapObject(page, "buy1");
+    await waitForValue(page, "Parsel", "1");
+  }],
+  ["its building opens from the panel", async () => {
+    await tapObject(page, "farm1");
+    await tapObject(page, "upgradeButton");
+    await waitForValue(page, "Bina1", "1");
+  }],
+  ["a reload keeps it", async () => {
+    await openGame(page, server.url);
+    await waitForValue(page, "Parsel", "1");
+    await waitForValue(page, "Bina1", "1");
+  }],
+  ["a browser restart on the same profile keeps it", async () => {
+    await browser.close();
+    browser = await launch(profile);
+    page = await phonePage(browser, watch);
+    await openGame(page, server.url);
+    await waitForValue(page, "Parsel", "1");
+    await waitForValue(page, "Bina1", "1");
+  }],
+  ["hiding the page writes LAST_LOGIN, showing it again plays on", async () => {
+    await page.evaluate(() => localStorage.removeItem("spinville:LAST_LOGIN"));
+    const other = await phonePage(browser, watch);
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden");
+    const saved = await page.evaluate(() => localStorage.getItem("spinville:LAST_LOGIN"));
+    if (!saved || !/^t:.*\d/.test(saved)) throw new Error(`LAST_LOGIN is ${saved}`);
+    await other.close();
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "visible");
+    await waitForValue(page, "Parsel", "1");
+  }],
+  ["Chromium finds the page installable", async () => {
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+    if (installabilityErrors.length)
+      throw new Error(JSON.stringify(installabilityErrors));
+  }],
+  ["a second visit offline starts", async () => {
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      if (!registration.active) throw new Error("no active service worker");
+    });
+    await server.stop();
+    const offline = await phonePage(browser, watch);
+    await openGame(offline, server.url);
+    await waitForValue(offline, "Parsel", "1");
+  }],
+  ["no page logged an error", async () => {
+    if (watch.errors.length) throw new Error(watch.errors.join("\n"));
+  }],
+], async () => {
+  await browser.close().catch(() => {});
+  await server.stop().catch(() => {});
+  removeDir(profile);
+});
