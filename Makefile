@@ -3,6 +3,8 @@
 #   make test    set up, build and run the whole test suite (normal and sanitizer builds)
 #   make build   build only (build/bin/spinville, build/bin/spinville-sim, tests, benchmarks)
 #   make web     build the browser version into build-web/ (make play-web serves it)
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   install the game; make uninstall removes it
+#   make package build/spinville_<version>_<arch>.deb
 
 BUILD_DIR     ?= build
 ASAN_DIR      ?= build-asan
@@ -11,11 +13,12 @@ JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE    ?= RelWithDebInfo
 
 # Every Debian package the build, the tests and the game need.
-PACKAGES = cmake make g++ pkg-config ninja-build python3 \
+PACKAGES = cmake make g++ pkg-config ninja-build python3 dpkg-dev \
            nlohmann-json3-dev liblmdb-dev libicu-dev libsqlite3-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev \
+           lintian desktop-file-utils appstream \
            $(WEB_PACKAGES)
 # The browser build and its tests: emscripten, the ICU tools that trim ICU's data, dpkg-dev for
 # apt-get source, node.js and npm, and the browser that the page's tests drive.
@@ -24,7 +27,7 @@ WEB_PACKAGES = emscripten icu-devtools dpkg-dev nodejs npm chromium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: setup build build-asan play test test-fast test-asan bench clean format soak fuzz \
-        web play-web
+        install uninstall package web play-web
 
 # The packages, then the Debian source packages of the browser build's libraries.
 setup:
@@ -57,6 +60,21 @@ test-asan: build-asan
 test: setup
 	@$(MAKE) --no-print-directory test-fast
 	@$(MAKE) --no-print-directory test-asan
+
+# The GNUInstallDirs layout under PREFIX (bin/, share/spinville/, share/applications/, ...);
+# the files installed are listed in $(BUILD_DIR)/install_manifest.txt, which uninstall reads.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "uninstall: nothing was installed from $(BUILD_DIR)"; exit 1; }
+	@tr '\n' '\0' < $(BUILD_DIR)/install_manifest.txt | xargs -0 rm -fv
+	@rm -f $(BUILD_DIR)/install_manifest.txt
+
+# The Debian package, built in $(BUILD_DIR)/package/ in Debian's layout for games.
+package: setup
+	@JOBS=$(JOBS) bash scripts/package-deb.sh $(BUILD_DIR)
 
 bench: build
 	@$(BUILD_DIR)/bin/bench-store

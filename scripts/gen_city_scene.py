@@ -58,7 +58,7 @@ HINTS = [
 # A hint is a dark banner (so that its white text reads over any ground) under the top bar;
 # the last one points at the City button at the bottom left.
 HINT_RECT = [90, 370, 900, 130]
-LAST_HINT_RECT = [360, 1760, 680, 120]
+LAST_HINT_RECT = [340, 1764, 716, 136]  # beside the City button
 HINT_BANNER = [0.08, 0.1, 0.16, 0.78]
 
 MATERIALS = [
@@ -170,7 +170,8 @@ def parcel_objects(n):
 def ui_objects():
     out = []
     # City controls.
-    out.append(button("reklamButtonu", "canvas", [860, 220, 190, 130], "Rewards",
+    # Controls are at least 133 units (48 px on a 390-px-wide phone) on each side.
+    out.append(button("reklamButtonu", "canvas", [856, 186, 200, 134], "Rewards",
                       "SehirScriptler.reklamlarButton"))
     # Building panel: its background area first, so the panel draws above it.
     out.append(button("arkaTikla", "canvas", [0, 0, 1080, 1920], "",
@@ -180,16 +181,18 @@ def ui_objects():
     for n in range(1, N + 1):
         out.append({"name": f"img{n}", "parent": "binaUpgrade", "active": False,
                     "ui": ui("image", [330, 30, 300, 300], color=building_color(n))})
-    out.append(button("solOk", "binaUpgrade", [40, 130, 120, 120], "<", "SehirScriptler.SolOk"))
-    out.append(button("sagOk", "binaUpgrade", [800, 130, 120, 120], ">", "SehirScriptler.SagOk"))
-    out.append(button("xButton", "binaUpgrade", [840, 10, 100, 100], "X",
+    out.append(button("solOk", "binaUpgrade", [24, 150, 136, 136], "<", "SehirScriptler.SolOk"))
+    out.append(button("sagOk", "binaUpgrade", [800, 150, 136, 136], ">", "SehirScriptler.SagOk"))
+    out.append(button("xButton", "binaUpgrade", [810, 14, 136, 136], "X",
                       "SehirScriptler.upgradeSayfaKapat", active=False))
     out.append(label("binaIsmi", "binaUpgrade", [60, 350, 840, 70], "Building-1"))
-    out.append(label("binaLevel", "binaUpgrade", [60, 430, 400, 60], "Level 0"))
-    out.append(label("binaArtis", "binaUpgrade", [480, 430, 420, 60], "Income: 0/s"))
+    out.append(label("binaLevel", "binaUpgrade", [60, 430, 400, 70], "Level 0"))
+    out.append(label("binaArtis", "binaUpgrade", [480, 430, 420, 70], "Income: 0/s"))
+    # The price: a coin mark in front of it, or this bolt in the same place while the price
+    # is the power that opens the building.
     out.append({"name": "elektrikler", "parent": "binaUpgrade", "active": False,
-                "ui": ui("image", [60, 510, 100, 80], color=[1.0, 0.85, 0.2, 1])})
-    out.append(label("binaFiyat", "binaUpgrade", [180, 510, 720, 80], "0"))
+                "ui": ui("image", [66, 515, 70, 80], color=[1.0, 0.85, 0.2, 1])})
+    out.append(label("binaFiyat", "binaUpgrade", [60, 510, 840, 90], "0"))
     out.append(button("upgradeButton", "binaUpgrade", [60, 620, 520, 180], "Upgrade",
                       "SehirScriptler.UpgradeBina", interactable=False))
     out.append(button("reklamUpgradeButton", "binaUpgrade", [600, 620, 300, 180], "+10 Levels",
@@ -198,23 +201,23 @@ def ui_objects():
     out.append(button("direkarkaTikla", "canvas", [0, 0, 1080, 1920], "",
                       "SehirScriptler.direkSayfaKapat", active=False))
     out.append({"name": "direkUpgrade", "parent": "canvas", "active": False,
-                "ui": ui("panel", [140, 600, 800, 600], color=DARK)})
-    out.append(label("direkBaslik", "direkUpgrade", [60, 60, 680, 80], "Power line"))
+                "ui": ui("panel", [140, 640, 800, 540], color=DARK)})
+    out.append(label("direkBaslik", "direkUpgrade", [60, 40, 580, 110], "Power line"))
     out.append(label("direkBilgi", "direkUpgrade", [60, 180, 680, 300],
                      "Hamsters in the wheels make the power that opens buildings."))
-    out.append(button("direkxButton", "direkUpgrade", [690, 10, 100, 100], "X",
+    out.append(button("direkxButton", "direkUpgrade", [650, 14, 136, 136], "X",
                       "SehirScriptler.direkSayfaKapat", active=False))
     # Adverts panel.
     out.append(button("reklamlarsArkaTikla", "canvas", [0, 0, 1080, 1920], "",
                       "SehirScriptler.reklamlarSayfaKapat", active=False))
     out.append({"name": "reklamlars", "parent": "canvas", "active": False,
-                "ui": ui("panel", [140, 500, 800, 800], color=DARK)})
-    out.append(label("reklamlarBaslik", "reklamlars", [60, 40, 680, 80], "Rewards"))
+                "ui": ui("panel", [140, 560, 800, 600], color=DARK)})
+    out.append(label("reklamlarBaslik", "reklamlars", [60, 40, 580, 110], "Rewards"))
     out.append(button("rewardAdButton", "reklamlars", [100, 180, 600, 160], "Bonus",
                       "rewardAd.ShowRewardedVideo"))
     out.append(button("reklamKatlaButton", "reklamlars", [100, 380, 600, 160], "2x Income",
                       "rewardKatla.ShowRewardedVideo"))
-    out.append(button("reklamlarsxButton", "reklamlars", [690, 10, 100, 100], "X",
+    out.append(button("reklamlarsxButton", "reklamlars", [650, 14, 136, 136], "X",
                       "SehirScriptler.reklamlarSayfaKapat", active=False))
     # Tutorial hints.
     for i, text in enumerate(HINTS, start=1):

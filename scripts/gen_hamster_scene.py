@@ -43,6 +43,7 @@ PLATFORM_COLOUR = [0.45, 0.5, 0.58, 1]
 SIGN_COLOUR = [0.85, 0.25, 0.22, 1]
 CHEESE_COLOUR = [1.0, 0.86, 0.2, 1]
 WHITE = [1, 1, 1, 1]
+CLEAR = [0, 0, 0, 0]
 
 FLOOR_COLOUR = [0.8, 0.7, 0.54, 1]  # wood shavings
 WALL_COLOUR = [0.66, 0.8, 0.9, 1]
@@ -221,31 +222,35 @@ def ui_objects():
                 "ui": {"kind": "button", "rect": rect, "text": text, "color": WHITE,
                        "handler": handler, "interactable": False}}
 
-    def panel(name, parent, rect, active=False):
-        return {"name": name, "parent": parent, "active": active,
-                "ui": {"kind": "panel", "rect": rect}}
+    def panel(name, parent, rect, color=None, active=False):
+        ui = {"kind": "panel", "rect": rect}
+        if color:
+            ui["color"] = color
+        return {"name": name, "parent": parent, "active": active, "ui": ui}
 
     return [
-        label("coinArtisMiktari", "canvas", [40, 210, 480, 70], "0/s"),
-        label("powerArtisMiktari", "canvas", [560, 210, 280, 70], "0/s"),
+        # The rates, under the coins and the power of the top bar.
+        label("coinArtisMiktari", "canvas", [24, 186, 372, 80], "0/s"),
+        label("powerArtisMiktari", "canvas", [408, 186, 290, 80], "0/s"),
         panel("hamsterSayfa", "canvas", [340, 120, 400, 80]),
-        # The wheel panel: its upgrade section and its hamster section.
-        # Both end above the City button (bottom left).
-        panel("wheelPanel", "canvas", [90, 1270, 900, 470]),
-        panel("carkgelistir", "wheelPanel", [0, 0, 900, 220]),
-        label("carkUpgradeLevel", "carkgelistir", [30, 20, 300, 80], "Lv.0"),
-        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 300, 80], "0"),
-        button("carkGelistir", "carkgelistir", [480, 40, 380, 140], "Upgrade",
+        # The wheel panel has no card of its own: its upgrade section is a card at the bottom
+        # (always there), its hamster section a card above it (only when the wheel has room),
+        # so neither state leaves an empty area. Both end above the City button.
+        panel("wheelPanel", "canvas", [90, 1250, 900, 490], CLEAR),
+        panel("carkgelistir", "wheelPanel", [0, 270, 900, 220]),
+        label("carkUpgradeLevel", "carkgelistir", [30, 20, 420, 80], "Lv.0"),
+        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0"),
+        button("carkGelistir", "carkgelistir", [480, 40, 390, 140], "Upgrade",
                "Upgradeler.CarkGelistir"),
-        panel("hamsterBuy", "wheelPanel", [0, 250, 900, 220]),
-        label("hamsterfiyattext", "hamsterBuy", [30, 70, 300, 80], "0"),
-        button("hamsterSatinal", "hamsterBuy", [480, 40, 380, 140], "Hamster",
+        panel("hamsterBuy", "wheelPanel", [0, 0, 900, 220]),
+        label("hamsterfiyattext", "hamsterBuy", [30, 40, 420, 140], "0"),
+        button("hamsterSatinal", "hamsterBuy", [480, 40, 390, 140], "Hamster",
                "Upgradeler.HamsterSatinAl"),
-        # The purchase section of the wheel on offer.
-        panel("CarkBuyButton", "canvas", [240, 1400, 600, 330]),
-        label("Fiyattext", "CarkBuyButton", [40, 20, 520, 80], "0"),
-        label("Hamsterlimittext", "CarkBuyButton", [40, 100, 520, 60], ""),
-        button("CarkBuy", "CarkBuyButton", [110, 170, 380, 140], "Buy",
+        # The purchase section of the wheel on offer, where the upgrade section would be.
+        panel("CarkBuyButton", "canvas", [90, 1520, 900, 220]),
+        label("Fiyattext", "CarkBuyButton", [30, 40, 420, 140], "0"),
+        label("Hamsterlimittext", "CarkBuyButton", [30, 170, 420, 44], ""),
+        button("CarkBuy", "CarkBuyButton", [480, 40, 390, 140], "Buy",
                "Upgradeler.CarkSatinAlButton"),
     ]
 

@@ -16,17 +16,6 @@ ImVec2 im(glm::vec2 v) {
     return {v.x, v.y};
 }
 
-// A control of the advert; true when released over it.
-bool control(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
-             glm::vec2 size, ImU32 fill, float scale) {
-    ImGui::SetCursorScreenPos(im(min));
-    bool released = ImGui::InvisibleButton(id, im(size));
-    ImU32 face = ImGui::IsItemHovered() ? (fill | IM_COL32(30, 30, 30, 0)) : fill;
-    list->AddRectFilled(im(min), im(min + size), face, 20 * scale);
-    ui::fittedText(list, font, text, min, size, IM_COL32_WHITE, 56 * scale, true);
-    return released;
-}
-
 }  // namespace
 
 void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
@@ -68,11 +57,13 @@ void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec
     ui::fittedText(list, font, status, fit.toWindow({80, 1080}), glm::vec2(920, 100) * s,
                    IM_COL32_WHITE, 64 * s, true);
 
-    if (control(list, font, "skip", "Skip", fit.toWindow({760, 60}), glm::vec2(260, 110) * s,
-                IM_COL32(0, 0, 0, 110), s))
+    // The same buttons as the game's: Skip a quiet one at the top right (where the top bar's
+    // gear is), Close red once the advert has run.
+    if (ui::button(list, font, "skip", "Skip", fit.toWindow({776, 24}) - glm::vec2(0, fit.offset.y),
+                   glm::vec2(280, 146) * s, ui::ButtonLook::Choice, s))
         ads.skip();
-    else if (left <= 0 && control(list, font, "close", "Close", fit.toWindow({290, 1300}),
-                                  glm::vec2(500, 170) * s, IM_COL32(60, 170, 90, 255), s))
+    else if (left <= 0 && ui::button(list, font, "close", "Close", fit.toWindow({290, 1300}),
+                                     glm::vec2(500, 170) * s, ui::ButtonLook::Close, s))
         ads.close();
     ImGui::End();
 }

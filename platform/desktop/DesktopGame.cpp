@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -57,12 +58,39 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
         std::string dir = options.storeDir ? *options.storeDir : defaultStoreDirectory();
         s.openStore = [dir](Log& log) { return openGameStore(dir, log); };
     }
+    // The player's settings live beside the saved game; the benchmark keeps its own in memory.
+    if (s.openStore) {
+        std::string dir = options.storeDir ? *options.storeDir : defaultStoreDirectory();
+        s.settingsStorage = [dir] {
+            return std::make_unique<FileSettingsStorage>(settingsPathIn(dir));
+        };
+    }
+    s.stats = options.stats;
     s.peakMemoryMegabytes = peakMemoryMegabytes;
     return s;
 }
 
-// The desktop's loop: frames as fast as the display shows them (or 60 a second where it does
-// not pace them), and while paused a wait for the window's events.
+// Waits until the next frame is due, but no longer once the player touches, clicks or presses
+// a key (or the window changes): a touch while the game idles is answered at once.
+void waitForNextFrame(double seconds) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 due = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * frequency);
+    static constexpr Uint32 kWaking[] = {SDL_QUIT,       SDL_WINDOWEVENT,
+                                         SDL_KEYDOWN,    SDL_MOUSEBUTTONDOWN,
+                                         SDL_FINGERDOWN, SDL_APP_WILLENTERBACKGROUND};
+    for (;;) {
+        SDL_PumpEvents();
+        for (Uint32 type : kWaking)
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0) return;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double left = now >= due ? 0 : static_cast<double>(due - now) / frequency;
+        if (left < 0.0005) return;
+        SDL_Delay(static_cast<Uint32>(std::clamp(left * 1000.0, 0.0, 4.0)));
+    }
+}
+
+// The desktop's loop: frames at the pace the game asks for (60 a second while something
+// moves, 30 when nothing does), and while paused a wait for the window's events.
 int play(GameRuntime& runtime) {
     if (int status = runtime.start(); status != 0) return status;
     for (;;) {
@@ -73,7 +101,7 @@ int play(GameRuntime& runtime) {
             continue;
         }
         double wait = runtime.secondsToNextFrame();
-        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        if (wait > 0) waitForNextFrame(wait);
     }
     return runtime.finish();
 }

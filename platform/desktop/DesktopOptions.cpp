@@ -27,10 +27,19 @@ const char* const kDesktopUsage =
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
     "                          every building and wheel shown (in a store in memory),\n"
     "                          print frame times, start-up time and peak memory, exit\n"
+    "  --stats                 at exit, print the average frame rate while active (touches,\n"
+    "                          glides, panels) and while idle\n"
+    "  --export-save FILE      write the saved game as a save code to FILE (- for standard\n"
+    "                          output) and exit, without a window\n"
+    "  --import-save FILE      replace the saved game with the save code in FILE (- for\n"
+    "                          standard input) and exit, without a window; the replaced\n"
+    "                          game is kept in the save folder as before-import-DATE.txt\n"
     "  --help                  show this text\n"
     "  --version               show the version\n"
     "\n"
-    "Keys: Space saves a screenshot, Delete erases the saved game.\n";
+    "Keys: Space saves a screenshot, Delete erases the saved game.\n"
+    "The gear at the top right opens the settings (music, sounds, frame rate); they are kept\n"
+    "in settings.json in the folder of the saved game.\n";
 
 namespace {
 
@@ -66,6 +75,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             o.version = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--window") {
             const std::string* v = value();
             if (!v) return std::nullopt;
@@ -73,6 +84,15 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "--window: expected WxH (64 to 16384 each), got \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--export-save" || a == "--import-save") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty() || o.exportSave || o.importSave) {
+                error = v->empty() ? a + " needs a file name (- for standard input or output)"
+                                   : "only one --export-save or --import-save at a time";
+                return std::nullopt;
+            }
+            (a == "--export-save" ? o.exportSave : o.importSave) = *v;
         } else if (a == "--locale" || a == "--store" || a == "--screenshots" || a == "--scene" ||
                    a == "--data") {
             const std::string* v = value();

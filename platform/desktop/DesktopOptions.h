@@ -23,8 +23,13 @@ struct DesktopOptions {
     int benchmarkFrames = 0;  // > 0: measure frame times and exit
     int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
     std::optional<uint32_t> seed;
+    bool stats = false;  // print the frame rate of each pacing state at exit
     bool help = false;
     bool version = false;
+    // Write the save's code to this file, or read a code from it and replace the save; "-" is
+    // standard output / input. Either one runs without a window and exits.
+    std::optional<std::string> exportSave;
+    std::optional<std::string> importSave;
 };
 
 // Parses the arguments after the program name; nullopt with `error` set for a bad one.

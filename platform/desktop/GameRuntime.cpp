@@ -29,7 +29,6 @@ double secondsSince(Clock::time_point t) {
 // Longest frame the game is told of: after a stall (a window drag, a slow disk) the game
 // takes a third of a second rather than a jump.
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
 
@@ -87,6 +86,8 @@ void GameRuntime::setPaused(bool paused) {
     if (paused == paused_ || !engine_) return;
     paused_ = paused;
     engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
     if (paused) store_->flush();
     // The time away is no frame (a page's frames stop altogether while it is hidden).
     if (!paused) lastFrame_ = Clock::now();
@@ -165,6 +166,11 @@ void GameRuntime::step(float dt) {
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    Settings chosen = playerSettings_->get();
+    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
+        playerSettings_->set(chosen);
+        applySettings();
+    }
     drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
@@ -195,6 +201,8 @@ void GameRuntime::render() {
 }
 
 int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
@@ -233,6 +241,11 @@ int GameRuntime::start() {
     if (!openStore()) return 1;
     audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
     audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
     capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
 
     registerGameComponents(registry_);
@@ -277,13 +290,50 @@ FrameOutcome GameRuntime::frame() {
     lastFrame_ = frameBegan_;
     step(dt);
     render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
     return FrameOutcome::Drawn;
 }
 
 double GameRuntime::secondsToNextFrame() const {
     if (benchmark_) return 0;
     double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
-    return std::max(0.0, kTargetFrameSeconds - spent);
+    return std::max(0.0, pacer_.frameSeconds() - spent);
+}
+
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+}
+
+bool GameRuntime::busy() {
+    bool cameraMoved = false;
+    if (GameObject* camera = engine_->scene().mainCamera()) {
+        CameraPose pose = cameraPose(camera);
+        if (lastCamera_) {
+            constexpr float kStill = 1e-4f;
+            glm::vec3 moved = pose.position - lastCamera_->position;
+            glm::quat turned = pose.rotation - lastCamera_->rotation;
+            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
+                          glm::dot(turned, turned) > kStill * kStill;
+        }
+        lastCamera_ = pose;
+    }
+    double now = secondsSince(started_);
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
+           settingsPanel_.animating(now) || ads_.showing().has_value();
+}
+
+void GameRuntime::printStats() const {
+    if (!settings_.stats || statsPrinted_) return;
+    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
+        const FramePacer::Tally& t = pacer_.tally(state);
+        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
+                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
+    }
+    std::fflush(stdout);
 }
 
 FrameOutcome GameRuntime::benchmarkFrame() {

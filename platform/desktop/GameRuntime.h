@@ -19,12 +19,16 @@
 #include "platform/desktop/Animation.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FrameBenchmark.h"
+#include "platform/desktop/FramePacer.h"
 #include "platform/desktop/GlScreenCapture.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/Particles.h"
+#include "platform/desktop/SceneMath.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/Settings.h"
+#include "platform/desktop/SettingsPanel.h"
 #include "platform/desktop/TestAdService.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
@@ -62,6 +66,11 @@ struct RuntimeSettings {
     std::function<GameStore(Log&)> openStore;
     // Each screenshot file once it is written.
     std::function<void(const std::string& path)> screenshotWritten;
+    // Where the player's settings are kept (a file beside the saved game, say); in memory
+    // only when empty.
+    std::function<std::unique_ptr<SettingsStorage>()> settingsStorage;
+    // At the end, print the average frame rate of each pacing state.
+    bool stats = false;
     // The benchmark's peak memory figure in MB; negative when unknown.
     std::function<double()> peakMemoryMegabytes;
 };
@@ -111,6 +120,9 @@ class GameRuntime {
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
     const CanvasFit& canvasFit() const { return fit_; }
+    // The gear's panel; further rows of actions can be added to it.
+    SettingsPanel& settingsPanel() { return settingsPanel_; }
+    const FramePacer& pacer() const { return pacer_; }
 
   private:
     bool openStore();
@@ -120,6 +132,11 @@ class GameRuntime {
     void render();
     void drawFrame(int width, int height, float factor);
     FrameOutcome benchmarkFrame();
+    void applySettings();
+    // Whether this frame wants the full frame rate: a touch, a moving camera, a panel
+    // sliding in, an advert.
+    bool busy();
+    void printStats() const;
 
     RuntimeSettings settings_;
     Clock::time_point started_;
@@ -140,6 +157,11 @@ class GameRuntime {
     Particles particles_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
+    std::unique_ptr<SettingsModel> playerSettings_;
+    SettingsPanel settingsPanel_;
+    FramePacer pacer_;
+    std::optional<CameraPose> lastCamera_;
+    bool statsPrinted_ = false;
 
     std::string notice_;
     float noticeLeft_ = 0;

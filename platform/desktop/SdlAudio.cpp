@@ -11,12 +11,15 @@ namespace spinville::desktop {
 
 namespace {
 constexpr int kChannels = 24;
-}
+constexpr int kMusicChannel = 0;  // reserved: clips play on the others
+constexpr float kMusicVolume = 0.5f;
+}  // namespace
 
 SdlAudio::~SdlAudio() {
     if (open_) Mix_HaltChannel(-1);
     for (auto& [name, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    if (music_) Mix_FreeChunk(music_);
     if (open_) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -43,8 +46,48 @@ bool SdlAudio::open() {
     if (!open_) return false;
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannel + 1);
     channelOwner_.assign(kChannels, nullptr);
+    updateMusic();
     return true;
+}
+
+void SdlAudio::setMusicOn(bool on) {
+    musicOn_ = on;
+    updateMusic();
+}
+
+void SdlAudio::setPaused(bool paused) {
+    paused_ = paused;
+    updateMusic();
+}
+
+bool SdlAudio::musicPlaying() const {
+    return open_ && musicStarted_ && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
+}
+
+void SdlAudio::updateMusic() {
+    if (!open_) return;
+    bool wanted = musicOn_ && !paused_;
+    if (!wanted) {
+        if (musicStarted_) Mix_Pause(kMusicChannel);
+        return;
+    }
+    if (!musicTried_) {
+        musicTried_ = true;
+        std::string path = folder_ + "/music.wav";
+        music_ = Mix_LoadWAV(path.c_str());
+        if (!music_)
+            std::fprintf(stderr, "spinville: music %s cannot be played: %s\n", path.c_str(),
+                         Mix_GetError());
+    }
+    if (!music_) return;
+    if (!musicStarted_) {
+        if (Mix_PlayChannel(kMusicChannel, music_, -1) != kMusicChannel) return;
+        Mix_Volume(kMusicChannel, static_cast<int>(std::lround(kMusicVolume * MIX_MAX_VOLUME)));
+        musicStarted_ = true;
+    }
+    Mix_Resume(kMusicChannel);
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
@@ -61,7 +104,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
 
 void SdlAudio::play(const SoundSource& source, const std::string& clip, float volume,
                     float length) {
-    if (open_) {
+    if (open_ && soundsOn_) {
         if (Mix_Chunk* c = chunk(clip)) {
             int channel = Mix_PlayChannel(-1, c, 0);
             if (channel >= 0 && channel < kChannels) {

@@ -2,7 +2,11 @@
 // Sound through SDL_mixer: each sound source plays its clip once at its volume and is playing
 // while one of its clips still sounds. The clips are WAV files named after them
 // (assets/audio/<clip>.wav). With no sound device the game runs silent, and a source then
-// counts as playing for its clip's length, as it would with sound.
+// counts as playing for its clip's length, as it would with sound. The same holds while the
+// player has switched sounds off, so that no game rule notices the setting.
+//
+// The background music (music.wav beside the clips) loops on a channel of its own, quieter
+// than the clips, while the player has music on and the game is not paused.
 #include <map>
 #include <string>
 #include <vector>
@@ -29,13 +33,26 @@ class SdlAudio final : public Audio {
     void playClip(const SoundSource& source, const SoundClip& clip, float volume) override;
     bool isPlaying(const SoundSource& source) override;
 
+    void setSoundsOn(bool on) { soundsOn_ = on; }
+    void setMusicOn(bool on);
+    // A paused game is silent; its music goes on where it stopped.
+    void setPaused(bool paused);
+    bool musicPlaying() const;
+
   private:
     Mix_Chunk* chunk(const std::string& clip);
     void play(const SoundSource& source, const std::string& clip, float volume, float length);
+    void updateMusic();
 
     std::string folder_;
     std::string driver_;
     bool open_ = false;
+    bool soundsOn_ = true;
+    bool musicOn_ = false;
+    bool paused_ = false;
+    Mix_Chunk* music_ = nullptr;
+    bool musicTried_ = false;  // loaded (or failed to) once
+    bool musicStarted_ = false;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;  // null: the clip has no file
     std::vector<const SoundSource*> channelOwner_;
     std::map<const SoundSource*, Uint64> silentUntil_;  // SDL ticks, for clips not heard

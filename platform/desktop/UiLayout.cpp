@@ -26,6 +26,25 @@ struct Walker {
     std::unordered_map<const GameObject*, const SceneObject*> entries;
     std::vector<UiBox> boxes;
 
+    glm::vec2 windowSize() const {
+        return glm::vec2(kCanvasWidth, kCanvasHeight) * fit.scale + fit.offset * 2.0f;
+    }
+    static bool coversCanvas(const UiElement& ui) {
+        return ui.rect[0] <= 0 && ui.rect[1] <= 0 && ui.rect[0] + ui.rect[2] >= kCanvasWidth &&
+               ui.rect[1] + ui.rect[3] >= kCanvasHeight;
+    }
+    // On a window taller than the canvas (most phones), what sits in the canvas's top third
+    // moves up to the window's top and what sits in its bottom third down to its bottom, in
+    // canvas units; the middle stays centred.
+    float anchorShift(const UiElement& ui) const {
+        if (fit.offset.y <= 0 || coversCanvas(ui)) return 0;
+        float centre = ui.rect[1] + ui.rect[3] * 0.5f;
+        float band = fit.offset.y / fit.scale;
+        if (centre < kCanvasHeight / 3) return -band;
+        if (centre > kCanvasHeight * 2 / 3) return band;
+        return 0;
+    }
+
     // `origin` is the canvas position of the nearest UI ancestor's corner.
     void visit(GameObject& object, glm::vec2 origin, int depth, GameObject* button) {
         if (!object.activeSelf()) return;
@@ -38,8 +57,14 @@ struct Walker {
             box.entry = entry;
             box.object = &object;
             box.kind = ui.kind;
+            if (depth <= 1) corner.y += anchorShift(ui);
             box.min = fit.toWindow(corner);
             box.size = glm::vec2(ui.rect[2], ui.rect[3]) * fit.scale;
+            if (coversCanvas(ui)) {
+                // Backdrops cover the whole window, beyond the canvas.
+                box.min = {0, 0};
+                box.size = windowSize();
+            }
             box.depth = depth;
             if (ui.kind == UiElement::Kind::Button) button = &object;
             box.button = button;

@@ -45,7 +45,10 @@ struct UiBox {
 bool hasDefaultFill(const UiElement& ui);
 
 // The elements active in the hierarchy, in drawing order: the scene's hierarchy depth first,
-// parents before their children, so that later ones lie on top.
+// parents before their children, so that later ones lie on top. On a window taller than the
+// canvas the elements on the canvas in its top third keep to the window's top edge and those
+// in its bottom third to its bottom edge (with what lies on them); an element that covers the
+// whole canvas (a backdrop) covers the whole window.
 std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit);
 
 // The topmost element that takes the pointer at `p`, or null.

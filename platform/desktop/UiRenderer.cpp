@@ -24,29 +24,64 @@ namespace {
 // ---- the look ---------------------------------------------------------------------------
 
 constexpr float kFontPixels = 56.0f;  // the atlas size; texts are drawn scaled from it
-const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.84f};
-const ImVec4 kButton{0.28f, 0.68f, 0.36f, 1};
-const ImVec4 kCloseButton{0.86f, 0.33f, 0.3f, 1};
-const ImVec4 kDisabledButton{0.52f, 0.53f, 0.56f, 0.9f};
-const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.32f};
+const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.9f};
+const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.4f};
+const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.62f};  // behind the amounts over the 3D view
 
-enum class Icon { None, Coin, Bolt };
+struct Look {
+    ImVec4 face;
+    float textAlpha;
+};
+// One green for actions, grey for what cannot be done now, red only for closing; a choice
+// that is taken is green, one that is not is a quiet slate.
+const Look kLooks[] = {
+    {{0.26f, 0.63f, 0.31f, 1}, 1.0f},   // Action
+    {{0.47f, 0.49f, 0.53f, 1}, 0.78f},  // Disabled
+    {{0.86f, 0.3f, 0.27f, 1}, 1.0f},    // Close
+    {{0.26f, 0.63f, 0.31f, 1}, 1.0f},   // Chosen
+    {{0.27f, 0.3f, 0.38f, 1}, 0.85f},   // Choice
+};
+
+enum class Icon { None, Coin, Bolt, Hamster };
 struct IconLabel {
     std::string_view object;
     Icon icon;
+    // The label stands on a pill of its own over the 3D view; it also covers this label.
+    bool pill = false;
+    std::string_view pillAlsoCovers = {};
+    // No icon while this element is shown (it is the icon: the price is in power then).
+    std::string_view unlessShown = {};
+    bool leftAligned = false;  // like the amounts beside it, without a mark of its own
+    // No pill of its own while this element is shown (it is the pill).
+    std::string_view pillUnlessShown = {};
 };
-// Labels that carry an amount get the amount's icon in front of the text.
-constexpr IconLabel kIconLabels[] = {{"goldText", Icon::Coin},
-                                     {"powerText", Icon::Bolt},
-                                     {"coinArtisMiktari", Icon::Coin},
-                                     {"powerArtisMiktari", Icon::Bolt}};
-// Images drawn as an icon rather than a plain tile.
-constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt}};
+// Labels that carry an amount get the amount's mark in front of the text: a coin for coins,
+// the bolt for power.
+constexpr IconLabel kIconLabels[] = {
+    {"goldText", Icon::Coin, true, {}, {}, false, "coinBackground"},
+    {"powerText", Icon::Bolt, true, "powerLimitText"},
+    {"hamsterSayisitext", Icon::Hamster, true},
+    {"coinArtisMiktari", Icon::Coin, true},
+    {"powerArtisMiktari", Icon::Bolt, true},
+    {"binaFiyat", Icon::Coin, false, {}, "elektrikler"},
+    {"carkUpgradeFiyat", Icon::Coin},
+    {"hamsterfiyattext", Icon::Coin},
+    {"Fiyattext", Icon::Coin},
+    {"text2x", Icon::None, true},
+    {"carkUpgradeLevel", Icon::None, false, {}, {}, true},
+};
+// Images drawn as an icon (or as a pill of the top bar) rather than a plain tile.
+constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt},
+                                     {"coinBackground", Icon::None, true}};
 
-Icon iconOf(std::string_view name, const IconLabel* table, size_t count) {
+const IconLabel* iconOf(std::string_view name, const IconLabel* table, size_t count) {
     for (size_t i = 0; i < count; ++i)
-        if (table[i].object == name) return table[i].icon;
-    return Icon::None;
+        if (table[i].object == name) return &table[i];
+    return nullptr;
+}
+
+bool hasDigit(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 ImU32 rgba(const Color& c, float alphaScale = 1) {
@@ -108,7 +143,7 @@ void housePicture(ImDrawList* list, glm::vec2 min, glm::vec2 size, const Color& 
 namespace ui {
 
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
-                glm::vec2 size, unsigned color, float maxSize, bool centred) {
+                glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize) {
     if (text.empty() || size.x <= 2 || size.y <= 2) return;
     const char* begin = text.c_str();
     const char* end = begin + text.size();
@@ -123,6 +158,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         if (width > avail.x && width > 0) fontSize *= avail.x / width;
         w = e < end ? e + 1 : e;
     }
+    fontSize = std::max(fontSize, minSize);
     struct Line {
         const char* b;
         const char* e;
@@ -147,8 +183,8 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
             while (s < end && (*s == ' ' || *s == '\n')) ++s;
         }
         float height = static_cast<float>(lines.size()) * fontSize * 1.08f;
-        if ((height <= avail.y && widest <= avail.x) || fontSize < 6) break;
-        fontSize *= 0.9f;
+        if ((height <= avail.y && widest <= avail.x) || fontSize < 6 || fontSize <= minSize) break;
+        fontSize = std::max(fontSize * 0.9f, minSize);
     }
     float lineHeight = fontSize * 1.08f;
     float y = min.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
@@ -185,6 +221,97 @@ void boltIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color) 
                                     im(center + t[1] * radius + shift),
                                     im(center + t[2] * radius + shift), c);
     }
+}
+
+void gearIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color) {
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / kTeeth;
+        glm::vec2 dir{std::cos(a), std::sin(a)}, side{-dir.y, dir.x};
+        glm::vec2 inner = center + dir * radius * 0.62f, outer = center + dir * radius;
+        float half = radius * 0.17f;
+        list->AddQuadFilled(im(inner - side * half * 1.3f), im(outer - side * half),
+                            im(outer + side * half), im(inner + side * half * 1.3f), color);
+    }
+    list->AddCircleFilled(im(center), radius * 0.74f, color, 32);
+    list->AddCircleFilled(im(center), radius * 0.3f, IM_COL32(40, 44, 58, 255), 24);
+}
+
+void hamsterIcon(ImDrawList* list, glm::vec2 center, float radius) {
+    const ImU32 fur = IM_COL32(244, 164, 96, 255), belly = IM_COL32(255, 243, 224, 255);
+    const ImU32 ear = IM_COL32(230, 130, 110, 255), eye = IM_COL32(30, 24, 20, 255);
+    for (float side : {-1.0f, 1.0f}) {
+        list->AddCircleFilled(im(center + radius * glm::vec2(0.62f * side, -0.62f)), radius * 0.32f,
+                              fur, 16);
+        list->AddCircleFilled(im(center + radius * glm::vec2(0.62f * side, -0.62f)), radius * 0.17f,
+                              ear, 12);
+    }
+    list->AddCircleFilled(im(center), radius * 0.9f, fur, 28);
+    list->AddCircleFilled(im(center + radius * glm::vec2(0, 0.3f)), radius * 0.5f, belly, 24);
+    for (float side : {-1.0f, 1.0f})
+        list->AddCircleFilled(im(center + radius * glm::vec2(0.34f * side, -0.12f)), radius * 0.12f,
+                              eye, 10);
+    list->AddCircleFilled(im(center + radius * glm::vec2(0, 0.12f)), radius * 0.09f,
+                          IM_COL32(240, 120, 140, 255), 8);
+}
+
+void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale) {
+    const float rounding = std::min(28.0f * scale, (max.y - min.y) * 0.3f);
+    // A soft shadow: a few widening, fading layers a little below the card.
+    float alpha = static_cast<float>((fill >> 24) & 0xFF) / 255.0f;
+    for (int i = 5; i >= 1; --i) {
+        float grow = static_cast<float>(i) * 4.0f * scale;
+        glm::vec2 drop{0, 10.0f * scale};
+        list->AddRectFilled(im(min - grow + drop), im(max + grow + drop),
+                            IM_COL32(0, 0, 0, static_cast<int>(alpha * (34 - 5 * i))),
+                            rounding + grow);
+    }
+    list->AddRectFilled(im(min), im(max), fill, rounding);
+    list->AddRect(im(min), im(max), IM_COL32(255, 255, 255, 30), rounding, 0,
+                  std::max(1.0f, 2.5f * scale));
+}
+
+void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
+                bool held, float scale) {
+    const ImVec4 base = kLooks[static_cast<int>(look)].face;
+    const bool live = look != ButtonLook::Disabled;
+    const float rounding = std::min(26.0f * scale, (max.y - min.y) * 0.3f);
+    const float lip = std::min(10.0f * scale, (max.y - min.y) * 0.1f);
+    const float sink = live && held ? lip * 0.7f : 0.0f;
+    list->AddRectFilled(im(min + glm::vec2(0, lip * 0.6f)), im(max + glm::vec2(0, lip * 0.5f)),
+                        IM_COL32(0, 0, 0, 50), rounding);  // a faint drop shadow
+    list->AddRectFilled(im(min + glm::vec2(0, lip)), im(max), rgba(darker(base, 0.62f)), rounding);
+    glm::vec2 faceMin = min + glm::vec2(0, sink);
+    glm::vec2 faceMax = max - glm::vec2(0, lip - sink);
+    float lighten = live && hovered && !held ? 0.07f : 0.0f;
+    list->AddRectFilled(im(faceMin), im(faceMax), rgba(base, lighten), rounding);
+    // A gloss along the top of the face, no taller than on a standard button.
+    float faceHeight = faceMax.y - faceMin.y;
+    float glossTop = std::min(faceHeight * 0.08f, 10.0f * scale);
+    float glossBottom = std::min(faceHeight * 0.42f, 56.0f * scale);
+    list->AddRectFilled(im(faceMin + glm::vec2(rounding * 0.5f, glossTop)),
+                        im(glm::vec2(faceMax.x - rounding * 0.5f, faceMin.y + glossBottom)),
+                        IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
+}
+
+bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
+            glm::vec2 size, ButtonLook look, float scale) {
+    ImGui::SetCursorScreenPos(im(min));
+    bool released = ImGui::InvisibleButton(id, im(size));
+    bool held = ImGui::IsItemActive();
+    buttonFace(list, min, min + size, look, ImGui::IsItemHovered(), held, scale);
+    float lip = std::min(10.0f * scale, size.y * 0.1f);
+    float sink = look != ButtonLook::Disabled && held ? lip * 0.7f : 0.0f;
+    ImU32 color = rgba(Color{1, 1, 1, kLooks[static_cast<int>(look)].textAlpha});
+    fittedText(list, font, text, min + glm::vec2(0, sink), size - glm::vec2(0, lip), color,
+               60 * scale, true, kMinTextCanvas * scale);
+    return released && look != ButtonLook::Disabled;
+}
+
+float slideIn(double age) {
+    if (age >= kPanelInSeconds) return 0;
+    float t = static_cast<float>(std::max(age, 0.0) / kPanelInSeconds);
+    return (1 - t) * (1 - t) * (1 - t);  // eases out
 }
 
 }  // namespace ui
@@ -248,6 +375,7 @@ void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
 
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {
     boxes_ = layoutUi(scene, fit);
+    slidePanels(ImGui::GetTime(), fit.scale);
     std::vector<GameObject*> pressed;
     for (const UiBox& box : boxes_) {
         if (box.size.x < 1 || box.size.y < 1) continue;
@@ -262,10 +390,45 @@ std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& 
         ImGui::Begin(box.object->name().c_str(), nullptr, flags);
         // Stack the windows in drawing order, whatever was clicked last.
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        drawBox(box, ImGui::GetWindowDrawList(), fit, pressed);
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->PushClipRectFullScreen();  // shadows and pills reach past the element
+        drawBox(box, list, fit, pressed);
+        list->PopClipRect();
         ImGui::End();
     }
     return pressed;
+}
+
+// Panels (and the large buttons that stand alone on the canvas) slide up into place when they
+// are shown, carrying what lies on them; the game's own timing is not touched.
+void UiRenderer::slidePanels(double now, float scale) {
+    std::vector<std::pair<const GameObject*, double>> seen;
+    animating_ = false;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const UiBox& box = boxes_[i];
+        bool slides =
+            box.depth == 1 && (box.kind == UiElement::Kind::Panel ||
+                               (box.kind == UiElement::Kind::Button && box.object->label() &&
+                                !box.object->label()->text.empty()));
+        if (!slides) continue;
+        double since = now;
+        for (const auto& [object, t] : shownSince_)
+            if (object == box.object) since = t;
+        seen.emplace_back(box.object, since);
+        float lift = ui::slideIn(now - since);
+        if (lift <= 0) continue;
+        animating_ = true;
+        glm::vec2 offset{0, lift * 90.0f * scale};
+        for (size_t j = i; j < boxes_.size() && (j == i || boxes_[j].depth > box.depth); ++j)
+            boxes_[j].min += offset;
+    }
+    shownSince_ = std::move(seen);
+}
+
+const UiBox* UiRenderer::shown(std::string_view name) const {
+    for (const UiBox& b : boxes_)
+        if (b.object->name() == name) return &b;
+    return nullptr;
 }
 
 void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
@@ -275,18 +438,20 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
     const float s = fit.scale;
     const glm::vec2 min = box.min, size = box.size, max = box.min + box.size;
     const float rounding = std::min(24.0f * s, size.y * 0.3f);
+    const float minText = ui::kMinTextCanvas * s;
     switch (box.kind) {
         case UiElement::Kind::Panel: {
             if (element.color.a <= 0) break;
             ImU32 fill = hasDefaultFill(element) ? rgba(kCard) : rgba(element.color);
-            list->AddRectFilled(im(min), im(max), fill, rounding);
-            list->AddRect(im(min), im(max), IM_COL32(255, 255, 255, 26), rounding, 0,
-                          std::max(1.0f, 2.0f * s));
+            ui::card(list, min, max, fill, s);
             break;
         }
         case UiElement::Kind::Image: {
-            Icon icon = iconOf(object.name(), kIconImages, std::size(kIconImages));
-            if (icon == Icon::Bolt) {
+            const IconLabel* icon = iconOf(object.name(), kIconImages, std::size(kIconImages));
+            if (icon && icon->pill) {
+                list->AddRectFilled(im(min), im(max), rgba(kPill),
+                                    std::min(30.0f * s, size.y * 0.5f));
+            } else if (icon && icon->icon == Icon::Bolt) {
                 ui::boltIcon(list, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                              rgba(element.color));
             } else if (size.x == size.y && size.x >= 200 * s) {
@@ -299,20 +464,39 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         case UiElement::Kind::Label: {
             const TextLabel* label = object.label();
             if (!label) break;
-            Icon icon = iconOf(object.name(), kIconLabels, std::size(kIconLabels));
+            const IconLabel* entry = iconOf(object.name(), kIconLabels, std::size(kIconLabels));
+            if (entry && entry->pill &&
+                (entry->pillUnlessShown.empty() || !shown(entry->pillUnlessShown))) {
+                glm::vec2 pillMin = min, pillMax = max;
+                if (const UiBox* other = shown(entry->pillAlsoCovers)) {
+                    pillMin = glm::min(pillMin, other->min);
+                    pillMax = glm::max(pillMax, other->min + other->size);
+                }
+                list->AddRectFilled(im(pillMin), im(pillMax), rgba(kPill),
+                                    std::min(30.0f * s, (pillMax.y - pillMin.y) * 0.5f));
+            }
+            Icon icon = entry ? entry->icon : Icon::None;
+            if (entry && !entry->unlessShown.empty() && shown(entry->unlessShown))
+                icon = Icon::None;
+            if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
             glm::vec2 textMin = min, textSize = size;
-            if (icon != Icon::None) {
-                float r = size.y * 0.36f;
-                glm::vec2 c{min.x + r * 1.1f, min.y + size.y * 0.5f};
+            // A label with a mark keeps the mark's place even while it has none, so that the
+            // amount does not jump (the bolt image takes that place for power prices).
+            const bool marked = entry && entry->icon != Icon::None;
+            if (marked) {
+                float r = std::min(size.y * 0.3f, 30.0f * s);
+                glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
                 if (icon == Icon::Coin)
                     ui::coinIcon(list, c, r);
-                else
+                else if (icon == Icon::Bolt)
                     ui::boltIcon(list, c, r, IM_COL32(120, 215, 255, 255));
-                textMin.x += r * 2.4f;
-                textSize.x -= r * 2.4f;
+                else if (icon == Icon::Hamster)
+                    ui::hamsterIcon(list, c, r);
+                textMin.x += r * 2.5f + 6 * s;
+                textSize.x -= r * 2.5f + 6 * s;
             }
             ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, icon == Icon::None);
+                           60.0f * s, !marked && !(entry && entry->leftAligned), minText);
             break;
         }
         case UiElement::Kind::Button: {
@@ -330,23 +514,16 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 list->AddRectFilled(im(min), im(max), rgba(kVeil));
                 break;
             }
-            ImVec4 base = !enabled ? kDisabledButton : (text == "X" ? kCloseButton : kButton);
+            ui::ButtonLook look = !enabled      ? ui::ButtonLook::Disabled
+                                  : text == "X" ? ui::ButtonLook::Close
+                                                : ui::ButtonLook::Action;
+            ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;
-            list->AddRectFilled(im(min + glm::vec2(0, lip)), im(max), rgba(darker(base, 0.62f)),
-                                rounding);
-            glm::vec2 faceMin = min + glm::vec2(0, sink);
-            glm::vec2 faceMax = max - glm::vec2(0, lip - sink);
-            float lighten = enabled && hovered && !held ? 0.07f : 0.0f;
-            list->AddRectFilled(im(faceMin), im(faceMax), rgba(base, lighten), rounding);
-            list->AddRectFilled(
-                im(faceMin + glm::vec2(rounding * 0.5f, (faceMax.y - faceMin.y) * 0.08f)),
-                im(glm::vec2(faceMax.x - rounding * 0.5f,
-                             faceMin.y + (faceMax.y - faceMin.y) * 0.42f)),
-                IM_COL32(255, 255, 255, enabled ? 28 : 12), rounding * 0.6f);
             Color textColor = label ? label->color : Color{};
-            ui::fittedText(list, font_, text, faceMin, faceMax - faceMin,
-                           rgba(textColor, enabled ? 1.0f : 0.55f), 64.0f * s, true);
+            ui::fittedText(list, font_, text, min + glm::vec2(0, sink), size - glm::vec2(0, lip),
+                           rgba(textColor, kLooks[static_cast<int>(look)].textAlpha), 64.0f * s,
+                           true, minText);
             break;
         }
     }

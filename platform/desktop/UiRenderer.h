@@ -4,6 +4,8 @@
 // element that takes the pointer is an ImGui window of its own, stacked in drawing order, so
 // ImGui knows which one is under the pointer and both pointer-over-UI tests can ask it.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -36,26 +38,60 @@ class UiRenderer {
     void draw(float factor);
 
     ImFont* font() const { return font_; }
+    // A panel is still sliding in: the frame rate stays up.
+    bool animating() const { return animating_; }
     const std::vector<UiBox>& boxes() const { return boxes_; }
 
   private:
     void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
                  std::vector<GameObject*>& pressed);
 
+    void slidePanels(double now, float scale);
+    // The element of that name if it is shown this frame.
+    const UiBox* shown(std::string_view name) const;
+
     ImFont* font_ = nullptr;
+    bool animating_ = false;
+    // When each panel on the canvas was first seen in its current showing.
+    std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
     float framebufferScale_ = 1;
     std::vector<UiBox> boxes_;
 };
 
-// Drawing helpers shared with the advert overlay.
+// The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
 namespace ui {
+
+// Text never smaller than this on the 1080-wide canvas: 14 px on a 390-px-wide phone.
+inline constexpr float kMinTextCanvas = 39.0f;
+// The smallest control: 48 px on a 390-px-wide phone.
+inline constexpr float kMinTouchCanvas = 133.0f;
+// How long a panel takes to slide in.
+inline constexpr double kPanelInSeconds = 0.15;
+
+enum class ButtonLook { Action, Disabled, Close, Chosen, Choice };
+
+// A rounded card with a soft drop shadow; `fill` is its colour.
+void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale);
+// A button's face in its look: a raised face over a darker lip that sinks while held.
+void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
+                bool held, float scale);
+// A whole button with a centred text; true when released over it.
+bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
+            glm::vec2 size, ButtonLook look, float scale);
+// How far a panel shown `age` seconds ago still sits below its place (1 = a full slide, 0 =
+// in place), easing out.
+float slideIn(double age);
+
 // Draws `text` inside the rect, wrapped and shrunk until it fits, centred or left aligned,
 // with a soft shadow; `maxSize` is the largest font size in pixels.
+// Never below `minSize`: a text that does not fit then runs over rather than turning unreadable.
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
-                glm::vec2 size, unsigned color, float maxSize, bool centred);
+                glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize = 0);
 void coinIcon(ImDrawList* list, glm::vec2 center, float radius);
 void boltIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);
+void gearIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);
+void hamsterIcon(ImDrawList* list, glm::vec2 center, float radius);
 }  // namespace ui
 
 }  // namespace spinville::desktop

@@ -9,6 +9,7 @@
 #include "platform/core/AssetPaths.h"
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/SaveCodeCommand.h"
 
 int main(int argc, char** argv) {
     using namespace spinville::desktop;
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         std::printf("spinville %s\n", SPINVILLE_VERSION);
         return 0;
     }
+    // The save-code commands need no game data.
+    if (options->exportSave || options->importSave) return runSaveCodeCommand(*options);
     if (options->dataDir) spinville::setDataDirectory(*options->dataDir);
     if (options->scene.empty() && !spinville::dataDirectory()) {
         std::fprintf(stderr, "spinville: %s\n", spinville::dataNotFoundMessage().c_str());

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emscripten, once, into a cache folder shared by
 # every checkout: SDL2, SDL2_mixer (WAV only), Dear ImGui, ICU with data trimmed to the game's
-# locales, stb_image_write, GoogleTest, and copies of the header-only libraries. The folder's name
-# carries a hash of the source versions, the compiler and these scripts, so a change to any of
-# them builds a new copy. Prints the folder on its last line.
+# locales, stb_image and stb_image_write, GoogleTest, and copies of the header-only libraries.
+# The folder's name carries a hash of the source versions, the compiler and these scripts (their
+# comments left out), so a change to any of them builds a new copy. Prints the folder on its
+# last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -28,7 +29,7 @@ key=$( {
   basename "$SDL_SRC"; basename "$MIXER_SRC"; basename "$IMGUI_SRC"; basename "$(dirname "$ICU_SRC")"
   emcc --version | head -n 1
   dpkg-query -W -f='${Version}\n' googletest nlohmann-json3-dev libglm-dev libstb-dev icu-devtools
-  cat "$here/build-deps.sh" "$here/trim-icu-data.sh" "$here/deps/CMakeLists.txt"
+  grep -hv '^ *#' "$here/build-deps.sh" "$here/trim-icu-data.sh" "$here/deps/CMakeLists.txt"
   # The locales the ICU data keeps (only the list: other edits of the file change nothing here).
   sed -n '/kKnownLocaleTags/,/};/p' "$repo/platform/locale/KnownLocales.cpp" | grep -o '"[A-Za-z-]*"'
 } | sha256sum | cut -c1-16)
@@ -52,7 +53,7 @@ fail() { echo "web deps: $1 failed; the end of $2:" >&2; tail -n 40 "$2" >&2; ex
 
 # The header-only libraries, copied so that emscripten never sees all of /usr/include.
 cp -r /usr/include/nlohmann /usr/include/glm "$PREFIX/include/"
-cp /usr/include/stb/stb_image_write.h "$PREFIX/include/"
+cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$PREFIX/include/"
 
 build_sdl() {
   emcmake cmake -S "$SDL_SRC" -B "$work/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -114,6 +117,77 @@ TEST(Sound, EveryClipOfTheSceneShipsAndPlaysForItsLength) {
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     EXPECT_FALSE(audio.isPlaying(source));
     EXPECT_FALSE(audio.isPlaying(other));
+}
+
+// The samples of a WAV file as 16-bit mono at its own rate, and that rate.
+std::vector<int16_t> monoSamples(const std::string& path, int* rate) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return {};
+    std::vector<int16_t> out;
+    if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
+        out.resize(length / 2);
+        std::memcpy(out.data(), buffer, out.size() * 2);
+    }
+    SDL_FreeWAV(buffer);
+    *rate = spec.freq;
+    return out;
+}
+
+double rms(const std::vector<int16_t>& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += static_cast<double>(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+TEST(Sound, TheMusicIsASmallCalmLoopWithNoSeamAndQuieterThanTheClips) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(SPINVILLE_SOURCE_DIR) / "assets/audio";
+    const fs::path music = folder / "music.wav";
+    ASSERT_TRUE(fs::exists(music)) << "run scripts/gen_audio.py";
+    EXPECT_LT(fs::file_size(music), 400u * 1024);  // the browser downloads it too
+    int rate = 0;
+    std::vector<int16_t> loop = monoSamples(music.string(), &rate);
+    ASSERT_GT(rate, 0) << SDL_GetError();
+    double seconds = static_cast<double>(loop.size()) / rate;
+    EXPECT_GE(seconds, 60);
+    EXPECT_LE(seconds, 90);
+    // Where the loop starts again the wave goes on as it does anywhere inside it.
+    std::vector<int> jumps;
+    for (size_t i = 1; i < loop.size(); ++i) jumps.push_back(std::abs(loop[i] - loop[i - 1]));
+    std::sort(jumps.begin(), jumps.end());
+    int usual = jumps[jumps.size() * 99 / 100];
+    EXPECT_LE(std::abs(loop.front() - loop.back()), usual);
+    for (const char* clip : {"build", "collect", "upgrade"}) {
+        int clipRate = 0;
+        std::vector<int16_t> c =
+            monoSamples((folder / (std::string(clip) + ".wav")).string(), &clipRate);
+        EXPECT_LT(rms(loop), rms(c)) << clip;
+    }
+}
+
+TEST(Sound, SoundsAndMusicFollowTheSettingsWithoutTheGameNoticing) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(std::string(SPINVILLE_SOURCE_DIR) + "/assets/audio");
+    ASSERT_TRUE(audio.open());
+    EXPECT_FALSE(audio.musicPlaying());  // until the settings say so
+    audio.setMusicOn(true);
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.setPaused(true);
+    EXPECT_FALSE(audio.musicPlaying());
+    audio.setPaused(false);
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.setMusicOn(false);
+    EXPECT_FALSE(audio.musicPlaying());
+
+    // With sounds off a source still plays for its clip's length, unheard.
+    audio.setSoundsOn(false);
+    SoundSource source;
+    audio.playClip(source, SoundClip{"hamsteral", 0.5f}, 0.8f);
+    EXPECT_TRUE(audio.isPlaying(source));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(audio.isPlaying(source));
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
 #include "platform/desktop/UiLayout.h"
+#include "platform/desktop/UiRenderer.h"
 
 namespace spinville::desktop {
 namespace {
@@ -47,6 +51,62 @@ TEST(UiLayout, ChildrenArePlacedInTheirParentAndDrawnAfterIt) {
     s.object("closedPanel").setActive(true);
     boxes = layoutUi(s.scene(), fitCanvas(540, 960));
     EXPECT_NE(find(boxes, "inClosed"), nullptr);
+}
+
+TEST(UiLayout, OnATallPhoneTheTopBarKeepsToTheTopPanelsToTheBottomAndBackdropsCoverAll) {
+    LoadedScene s("layout.json");
+    s.object("backdrop").setActive(true);
+    struct Case {
+        const char* window;
+        glm::vec2 size;
+        glm::vec2 topBar, card, okText;
+    };
+    // 540 x 1200 is taller than the canvas: a band of 120 px above and below it.
+    const Case cases[] = {
+        {"canvas-shaped", {540, 960}, {10, 10}, {50, 500}, {115, 705}},
+        {"tall", {540, 1200}, {10, 10}, {50, 740}, {115, 945}},
+        {"wide", {1920, 960}, {700, 10}, {740, 500}, {805, 705}},
+    };
+    for (const Case& c : cases) {
+        auto boxes = layoutUi(s.scene(), fitCanvas(c.size.x, c.size.y));
+        EXPECT_EQ(find(boxes, "topBar")->min, c.topBar) << c.window;
+        EXPECT_EQ(find(boxes, "card")->min, c.card) << c.window;
+        EXPECT_EQ(find(boxes, "okText")->min, c.okText) << c.window;  // it rides on the card
+        const UiBox* backdrop = find(boxes, "backdrop");
+        EXPECT_EQ(backdrop->min, glm::vec2(0, 0)) << c.window;
+        EXPECT_EQ(backdrop->size, c.size) << c.window;
+    }
+}
+
+TEST(UiLayout, EveryControlOfTheGameIsLargeEnoughToTouchAndEveryTextToReadOnAPhone) {
+    // On a 390-px-wide phone a canvas unit is 390/1080 px: a control needs 48 px on each
+    // side, a line of text 14 px.
+    const float lineHeight = ui::kMinTextCanvas / 0.69f;  // a label's text is 0.69 of it
+    const float pixels = 390.0f / kCanvasWidth;
+    EXPECT_GE(ui::kMinTouchCanvas * pixels, 48.0f);
+    EXPECT_GE(ui::kMinTextCanvas * pixels, 14.0f);
+    int checked = 0;
+    namespace fs = std::filesystem;
+    for (const auto& file :
+         fs::directory_iterator(fs::path(SPINVILLE_SOURCE_DIR) / "assets/scene")) {
+        std::ifstream in(file.path());
+        auto scene = nlohmann::json::parse(in);
+        for (const auto& o : scene.value("objects", nlohmann::json::array())) {
+            if (!o.contains("ui")) continue;
+            const auto& ui = o["ui"];
+            std::string name = o["name"], kind = ui["kind"], text = ui.value("text", "");
+            float w = ui["rect"][2], h = ui["rect"][3];
+            if (kind == "button" && !text.empty()) {
+                EXPECT_GE(std::min(w, h), ui::kMinTouchCanvas) << name;
+                ++checked;
+            }
+            if (kind == "label" && !text.empty()) {
+                EXPECT_GE(h, lineHeight) << name;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 TEST(UiLayout, ThePointerGoesToTheTopmostElementAndTextInAButtonPressesIt) {

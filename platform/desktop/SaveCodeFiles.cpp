@@ -1,0 +1,117 @@
+#include "platform/desktop/SaveCodeFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "savecode/SaveCode.h"
+
+namespace spinville::desktop {
+
+namespace {
+
+std::string dateStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+    return text;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes and closes `fd` (syncing it first when asked); false with `reason` on the first failure.
+bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason) {
+    bool ok = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
+    int failure = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) reason = std::strerror(failure);
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
+    const bool standardInput = path == "-";
+    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    const std::string name = standardInput ? "standard input" : path;
+    if (!in) {
+        error = "cannot open " + name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 14];
+    size_t n = 0;
+    while (text.size() <= kSaveCodeMaxLength && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, n);
+    bool failed = std::ferror(in);
+    int readErrno = errno;
+    if (!standardInput) std::fclose(in);
+    if (failed) {
+        error = "cannot read " + name + ": " + std::strerror(readErrno);
+        return std::nullopt;
+    }
+    if (text.size() > kSaveCodeMaxLength) {
+        error = name + " is far too long to hold a save code";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {
+    const std::string line = code + "\n";
+    if (path == "-") {
+        bool ok = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                  std::fflush(stdout) == 0;
+        if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);
+        return ok;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string reason;
+    if (finishFile(fd, line, false, reason)) return true;
+    error = "cannot write " + path + ": " + reason;
+    return false;
+}
+
+std::optional<std::string> writeNewSaveCodeFile(const std::string& directory,
+                                                const std::string& stem, const std::string& code,
+                                                std::string& error) {
+    const std::string base = directory + "/" + stem + "-" + dateStamp();
+    const std::string line = code + "\n";
+    for (int n = 1; n < 1000; ++n) {
+        std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) break;
+        std::string reason;
+        if (finishFile(fd, line, true, reason)) return path;
+        error = path + ": " + reason;
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    error = base + ".txt: " + std::strerror(errno);
+    return std::nullopt;
+}
+
+}  // namespace spinville::desktop

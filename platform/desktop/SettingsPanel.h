@@ -1,0 +1,49 @@
+#pragma once
+// The settings panel, opened by the gear at the top right in both views: music on or off,
+// sounds on or off, 30 or 60 frames a second. It belongs to the window runtime, not to the
+// scene: no game rule sees it, and while it is open it takes every touch (the game behind it
+// is not tapped). Rows of further actions can be added below the settings.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/Settings.h"
+#include "platform/desktop/UiLayout.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace spinville::desktop {
+
+class SettingsPanel {
+  public:
+    struct Action {
+        std::string label;
+        std::function<void()> run;
+    };
+    // A row with one button under the settings; the panel has room for two.
+    void addAction(Action action) { actions_.push_back(std::move(action)); }
+
+    // Builds the gear and, while the panel is open, the panel over everything but an advert.
+    // A choice the player makes changes `settings`; true when it did.
+    bool build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,
+               double now);
+
+    bool isOpen() const { return open_; }
+    void close() { open_ = false; }
+    // Still sliding in: the frame rate stays up.
+    bool animating(double now) const;
+
+  private:
+    bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,
+                    double now);
+    void buildGear(const CanvasFit& fit, double now);
+
+    std::vector<Action> actions_;
+    bool open_ = false;
+    double openedAt_ = 0;
+};
+
+}  // namespace spinville::desktop

@@ -1,0 +1,229 @@
+// `spinville --export-save` and `--import-save`: a save grown by play moves to another folder
+// key by key and type by type, without a display; every refusal has its exit status and keeps
+// the save as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/MemoryLog.h"
+#include "platform/store/GameStore.h"
+#include "savecode/SaveCode.h"
+#include "tests/support/ScratchDir.h"
+
+namespace spinville::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program with `args`, no display, `input` on standard input.
+Finished run(const std::string& program, const std::vector<std::string>& args,
+             const std::string& work, const std::string& input = "") {
+    auto quoted = [](const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    writeFile(work + "/in", input);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(program);
+    for (const std::string& a : args) command += " " + quoted(a);
+    command +=
+        " <" + quoted(work + "/in") + " >" + quoted(work + "/out") + " 2>" + quoted(work + "/err");
+    Finished r;
+    int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readFile(work + "/out");
+    r.err = readFile(work + "/err");
+    return r;
+}
+
+Finished spinville(const std::vector<std::string>& args, const std::string& work,
+                   const std::string& input = "") {
+    return run(SPINVILLE_DESKTOP_BINARY, args, work, input);
+}
+
+std::vector<StoredEntry> entriesOf(const std::string& dir) {
+    MemoryLog log;
+    GameStore opened = openGameStore(dir, log);
+    if (opened.notice) ADD_FAILURE() << *opened.notice;
+    return opened.store->entries();
+}
+
+void expectIdentical(const std::vector<StoredEntry>& a, const std::vector<StoredEntry>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].first);
+        EXPECT_EQ(a[i].first, b[i].first);
+        ASSERT_EQ(a[i].second.type, b[i].second.type);
+        EXPECT_EQ(a[i].second.intValue, b[i].second.intValue);
+        EXPECT_EQ(std::bit_cast<uint32_t>(a[i].second.floatValue),
+                  std::bit_cast<uint32_t>(b[i].second.floatValue));
+        EXPECT_EQ(a[i].second.text, b[i].second.text);
+    }
+}
+
+std::vector<std::string> beforeImportCopies(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("before-import-"))
+            found.push_back(e.path().string());
+    return found;
+}
+
+class SaveCodeCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path().empty());
+        work = scratch.path();
+        played = work + "/played";
+        // A save grown by play in the headless runner, on disk.
+        Finished sim =
+            run(SPINVILLE_SIM_BINARY,
+                {"--store", played,
+                 std::string(SPINVILLE_SOURCE_DIR) + "/tests/desktop/fixtures/grown-save.sim"},
+                work);
+        ASSERT_EQ(sim.status, 0) << sim.err;
+    }
+    testing::ScratchDir scratch{"spinville-savecode"};
+    std::string work, played;
+};
+
+TEST_F(SaveCodeCommand, AGrownSaveMovesToAnotherFolderKeyByKeyAndTypeByType) {
+    const std::vector<StoredEntry> grown = entriesOf(played);
+    auto has = [&](std::string_view key, StoredValue::Type type) {
+        return std::any_of(grown.begin(), grown.end(), [&](const StoredEntry& e) {
+            return e.first == key && e.second.type == type;
+        });
+    };
+    ASSERT_TRUE(has("LAST_LOGIN", StoredValue::Type::Text));
+    ASSERT_TRUE(has("KATLANDI", StoredValue::Type::Text));
+    ASSERT_TRUE(has("Coins", StoredValue::Type::Float));
+    ASSERT_TRUE(has("Parsel", StoredValue::Type::Int));
+
+    const std::string file = work + "/my save.txt";
+    Finished exported = spinville({"--store", played, "--export-save", file}, work);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.out.find("3 parcels, 2 wheels"), std::string::npos) << exported.out;
+    const std::string code = readFile(file);
+    EXPECT_TRUE(code.starts_with("SPIN1.")) << code;
+    EXPECT_EQ(code.find('\n'), code.size() - 1) << "one line";
+    Finished toStandardOutput = spinville({"--store", played, "--export-save", "-"}, work);
+    EXPECT_EQ(toStandardOutput.status, 0);
+    EXPECT_EQ(toStandardOutput.out, code);
+
+    const std::string other = work + "/other";
+    Finished imported = spinville({"--store", other, "--import-save", file}, work);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    expectIdentical(entriesOf(other), grown);
+    EXPECT_NE(imported.out.find("3 parcels, 2 wheels"), std::string::npos) << imported.out;
+
+    // The save the import replaced (here an empty one) is kept, named in the message, and an
+    // import of that copy undoes the import.
+    std::vector<std::string> copies = beforeImportCopies(other);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(imported.out.find(copies[0]), std::string::npos) << imported.out;
+    EXPECT_EQ(readFile(copies[0]), encodeSaveCode({}) + "\n");
+    Finished undo = spinville({"--store", other, "--import-save", "-"}, work, readFile(copies[0]));
+    ASSERT_EQ(undo.status, 0) << undo.err;
+    EXPECT_TRUE(entriesOf(other).empty());
+    EXPECT_EQ(beforeImportCopies(other).size(), 2u) << "each import keeps its own copy";
+}
+
+TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
+    const std::string good = work + "/good.txt";
+    writeFile(good, encodeSaveCode({}) + "\n");
+    writeFile(work + "/foreign.txt", "Hello, here is my city!\n");
+    fs::create_directories(work + "/empty");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* says;  // on standard error
+    };
+    const Case cases[] = {
+        {"export without a file", {"--store", played, "--export-save"}, "", 2, "needs a value"},
+        {"import of an empty name",
+         {"--store", played, "--import-save", ""},
+         "",
+         2,
+         "needs a file name"},
+        {"both at once", {"--export-save", "-", "--import-save", good}, "", 2, "only one"},
+        {"an unknown locale",
+         {"--locale", "xx-Nowhere", "--store", played, "--export-save", "-"},
+         "",
+         2,
+         "unknown locale"},
+        {"export of a folder without a save",
+         {"--store", work + "/empty", "--export-save", "-"},
+         "",
+         1,
+         "there is no saved game in"},
+        {"export of a save folder that is not there",
+         {"--store", work + "/absent", "--export-save", "-"},
+         "",
+         1,
+         "(no such folder)"},
+        {"export to a folder that is not there",
+         {"--store", played, "--export-save", work + "/missing/save.txt"},
+         "",
+         1,
+         "cannot write"},
+        {"import of a missing file",
+         {"--store", played, "--import-save", work + "/nope.txt"},
+         "",
+         1,
+         "cannot open"},
+        {"import of a text that is no code",
+         {"--store", played, "--import-save", work + "/foreign.txt"},
+         "",
+         1,
+         "not a Spinville save code"},
+        {"import of a cut code from standard input",
+         {"--store", played, "--import-save", "-"},
+         encodeSaveCode({}).substr(0, 12),
+         1,
+         "truncated"},
+        {"import into a folder that cannot hold a save",
+         {"--store", good + "/store", "--import-save", good},
+         "",
+         1,
+         "cannot be saved"},
+    };
+    const std::vector<StoredEntry> before = entriesOf(played);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Finished r = spinville(c.args, work, c.input);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.status == 1 && c.args.size() > 2 && c.args[2] == "--import-save") {
+            EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
+        }
+    }
+    expectIdentical(entriesOf(played), before);
+    EXPECT_TRUE(beforeImportCopies(played).empty()) << "nothing was replaced, nothing kept";
+    EXPECT_FALSE(fs::exists(work + "/absent")) << "an export makes no save folder";
+}
+
+}  // namespace
+}  // namespace spinville::desktop
