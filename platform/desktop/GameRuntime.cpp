@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +10,10 @@
 
 #include "display/AmountFormat.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
 #include "platform/desktop/SceneMath.h"
+#include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
@@ -68,7 +71,9 @@ bool GameRuntime::openStore() {
     if (!store_) return false;
     GameData::attach(store_.get());
     GameData::unload();
-    if (settings_.benchmarkFrames > 0) fillCityForBenchmark();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
     return true;
 }
 
@@ -160,11 +165,18 @@ void GameRuntime::step(float dt) {
     // the advert) has the pointer.
     if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
+        if (GameObject* hit = pickCollider(scene, ray)) {
+            animation_.press(*hit);
+            engine_->tap(*hit);
+        }
     }
     engine_->frame(dt);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   cameraPose(scene.mainCamera()),
+                   {static_cast<float>(width_), static_cast<float>(height_)},
+                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
@@ -264,6 +276,11 @@ int GameRuntime::start() {
         finish();
         return 2;
     }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
     if (settings_.benchmarkFrames > 0)
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
