@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/StoredValue.h"
 
 namespace spinville::web {
@@ -83,11 +84,8 @@ std::string encodeStoredText(const StoredValue& value) {
     switch (value.type) {
         case StoredValue::Type::Int:
             return "i:" + std::to_string(value.intValue);
-        case StoredValue::Type::Float: {
-            char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, value.floatValue);
-            return "f:" + std::string(buffer, result.ptr);
-        }
+        case StoredValue::Type::Float:
+            return "f:" + shortestFloatText(value.floatValue);
         case StoredValue::Type::Text:
             if (isCleanUtf8(value.text)) return "t:" + value.text;
             return "x:" + hexBytes(value.text);
@@ -108,10 +106,10 @@ std::optional<StoredValue> decodeStoredText(const std::string& text) {
             return v;
         }
         case 'f': {
-            auto f = wholeNumber<float>(body);
-            if (!f) return std::nullopt;
+            float f = 0;
+            if (!parseNumber(body, f)) return std::nullopt;
             v.type = StoredValue::Type::Float;
-            v.floatValue = *f;
+            v.floatValue = f;
             return v;
         }
         case 't':
