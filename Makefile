@@ -33,6 +33,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 setup:
 	@bash scripts/setup.sh $(PACKAGES)
 	@bash scripts/web/fetch-sources.sh
+	@bash scripts/web/npm-setup.sh
 
 # SPINVILLE_WEB_DIR: when set (by test-fast), the suite also runs the node programs built there.
 build:
@@ -69,6 +70,10 @@ install: build
 uninstall:
 	@test -f $(BUILD_DIR)/install_manifest.txt || { echo "uninstall: nothing was installed from $(BUILD_DIR)"; exit 1; }
 	@tr '\n' '\0' < $(BUILD_DIR)/install_manifest.txt | xargs -0 rm -fv
+	@# The game's own data folders go too, once empty; the shared ones (bin/, share/man/) stay.
+	@while IFS= read -r f; do d=$$(dirname "$$f"); echo "$$d"; echo "$${d%/spinville/*}/spinville"; \
+	  done < $(BUILD_DIR)/install_manifest.txt | grep '/spinville\(/\|$$\)' | sort -ur | \
+	  while IFS= read -r d; do rmdir "$$d" 2>/dev/null || true; done
 	@rm -f $(BUILD_DIR)/install_manifest.txt
 
 # The Debian package, built in $(BUILD_DIR)/package/ in Debian's layout for games.

@@ -13,17 +13,24 @@ out=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 work=$out/package
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags gzip strip; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog gzip strip; do
   command -v "$tool" >/dev/null || { echo "package-deb: $tool is missing (make setup installs it)" >&2; exit 1; }
 done
 
-# The compiler and linker flags of Debian's own packages (hardening included); CMake reads
-# CFLAGS, CXXFLAGS and LDFLAGS but not CPPFLAGS.
+# The compiler and linker flags of Debian's own packages (hardening included; the source path
+# mapped away from the debug information, seen from the source root); CMake reads CFLAGS,
+# CXXFLAGS and LDFLAGS but not CPPFLAGS. File times are the changelog's date, so the same
+# source gives the same package.
+cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
-export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
+map="-ffile-prefix-map=$work/build=build"
+export CFLAGS="$CFLAGS $CPPFLAGS $map" CXXFLAGS="$CXXFLAGS $CPPFLAGS $map"
 
 cmake -S "$root" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DSPINVILLE_INSTALL_DATADIR=share/games/spinville >/dev/null
 cmake --build "$work/build" -j "$jobs" --target spinville spinville-sim man-pages
@@ -51,15 +58,15 @@ find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod 0644 {} +
 chmod 0755 "$stage/usr/games/"*
 
-# dpkg-shlibdeps reads the package's name from a control file beside the staged tree.
-install -d "$work/debian"
+# dpkg-shlibdeps reads the package's name from a control file beside the staged tree, and
+# finds the tree's root by its DEBIAN folder.
+install -d "$work/debian" "$stage/DEBIAN"
 printf 'Source: spinville\n\nPackage: spinville\nArchitecture: any\n' > "$work/debian/control"
-shlibs=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/games/spinville" -e"$stage/usr/games/spinville-sim" |
+shlibs=$(cd "$work" && dpkg-shlibdeps -O -edebian/spinville/usr/games/spinville -edebian/spinville/usr/games/spinville-sim |
   sed -n 's/^shlibs:Depends=//p')
 [[ -n "$shlibs" ]] || { echo "package-deb: dpkg-shlibdeps found no libraries" >&2; exit 1; }
 size=$(du -sk --apparent-size "$stage" | cut -f1)
 
-install -d "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
   -e "s/@DEPENDS@/$shlibs, fonts-dejavu-core/" "$root/packaging/debian/control.in" > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"

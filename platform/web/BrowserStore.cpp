@@ -70,9 +70,8 @@ std::optional<std::string> bytesOfHex(std::string_view hex) {
     return out;
 }
 
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
+std::optional<int32_t> wholeNumber(std::string_view text) {
+    int32_t value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -99,19 +98,16 @@ std::optional<StoredValue> decodeStoredText(const std::string& text) {
     StoredValue v;
     switch (text[0]) {
         case 'i': {
-            auto n = wholeNumber<int32_t>(body);
+            auto n = wholeNumber(body);
             if (!n) return std::nullopt;
             v.type = StoredValue::Type::Int;
             v.intValue = *n;
             return v;
         }
-        case 'f': {
-            float f = 0;
-            if (!parseNumber(body, f)) return std::nullopt;
+        case 'f':
+            if (!parseNumber(body, v.floatValue)) return std::nullopt;
             v.type = StoredValue::Type::Float;
-            v.floatValue = f;
             return v;
-        }
         case 't':
             v.type = StoredValue::Type::Text;
             v.text.assign(body);

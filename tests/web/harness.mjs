@@ -48,7 +48,8 @@ export async function serve(root) {
 }
 
 export function chromiumPath() {
-  if (process.env.SPINVILLE_CHROMIUM) return process.env.SPINVILLE_CHROMIUM;
+  const chosen = process.env.SPINVILLE_CHROMIUM;
+  if (chosen && !chosen.endsWith("-NOTFOUND")) return chosen;
   for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
     const found = spawnSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"});
     if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
