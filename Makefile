@@ -20,9 +20,10 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 dpkg-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev \
            lintian desktop-file-utils appstream \
            $(WEB_PACKAGES)
-# The browser build and its tests: emscripten, the ICU tools that trim ICU's data, dpkg-dev for
-# apt-get source, node.js and npm, and the browser that the page's tests drive.
-WEB_PACKAGES = emscripten icu-devtools dpkg-dev nodejs npm chromium
+# The browser build and its tests: emscripten, the ICU tools that trim ICU's data, fonttools to
+# cut the font down to the UI's characters, dpkg-dev for apt-get source, node.js and npm, and
+# the browser that the page's tests drive.
+WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs npm chromium
 # Debian's node finds Debian's node modules (emscripten needs acorn) only when told where.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 

@@ -47,12 +47,14 @@ spinville_web_library(web::stb FILES libstb.a INCLUDES ${WEB_INCLUDE})
 # (the native binaries find it beside their folder, which node's own folder is not) unless
 # SPINVILLE_DATA_DIR says otherwise.
 set(SPINVILLE_NODE_PRE_JS ${CMAKE_BINARY_DIR}/node-environment.js)
-file(WRITE ${SPINVILLE_NODE_PRE_JS}
+string(CONCAT node_pre_js
   "Module.preRun = (Module.preRun || []).concat(() => {\n"
   "  Object.assign(ENV, process.env);\n"
   "  ENV.ICU_DATA = '${SPINVILLE_WEB_DEPS}/share/icu';\n"
   "  if (!ENV.SPINVILLE_DATA_DIR) ENV.SPINVILLE_DATA_DIR = '${CMAKE_BINARY_DIR}/share/spinville';\n"
   "});\n")
+# Written only when the text changes: a newer file would relink every node program.
+file(CONFIGURE OUTPUT ${SPINVILLE_NODE_PRE_JS} CONTENT "${node_pre_js}" @ONLY)
 function(spinville_node_program target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=node --pre-js ${SPINVILLE_NODE_PRE_JS})
