@@ -81,9 +81,7 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    glm::vec2 clear = windowSize() - glm::vec2(insets_.w + insets_.y, insets_.x + insets_.z);
-    fit_ = fitCanvas(std::max(1.0f, clear.x), std::max(1.0f, clear.y));
-    fit_.offset += glm::vec2(insets_.w, insets_.x);
+    fit_ = fitCanvas(windowSize(), insets_);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
 
@@ -99,7 +97,7 @@ void GameRuntime::setPaused(bool paused) {
 }
 
 void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
-    insets_ = glm::max(glm::vec4(top, right, bottom, left), glm::vec4(0));
+    insets_ = glm::vec4(top, right, bottom, left);
     if (window_) updateSizes();
 }
 
