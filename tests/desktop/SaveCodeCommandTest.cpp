@@ -211,6 +211,17 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
          "cannot be saved"},
     };
     const std::vector<StoredEntry> before = entriesOf(played);
+    {
+        // While a game plays the save, neither command touches it.
+        MemoryLog log;
+        GameStore playing = openGameStore(played, log);
+        ASSERT_TRUE(playing.store);
+        for (const char* option : {"--export-save", "--import-save"}) {
+            Finished r = spinville({"--store", played, option, good}, work);
+            EXPECT_EQ(r.status, 1) << option;
+            EXPECT_NE(r.err.find("Another game is already playing"), std::string::npos) << r.err;
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Finished r = spinville(c.args, work, c.input);
