@@ -253,6 +253,13 @@ def room_decor():
                     "position": [x, FLOOR_TOP, ROOM_BACK_Z - 3.5],
                     "shape": {"kind": "sphere", "color": [1.0, 0.88, 0.7, 1],
                               "model": "shavings"}})
+    # Toys and food on the floor in front of the slots.
+    for i, x in enumerate((60, 77, 94, 111, 128), start=1):
+        model = "bowl" if i % 2 else "tunnel"
+        out.append({"name": f"oyuncak{i}", "parent": "hamsterRoom",
+                    "position": [x, FLOOR_TOP, -44.5 + (i % 3) * 1.5],
+                    "rotation": [0, (i * 37) % 180, 0],
+                    "shape": {"kind": "cylinder", "color": [0.4, 0.65, 0.95, 1], "model": model}})
     return out
 
 

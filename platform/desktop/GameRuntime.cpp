@@ -10,6 +10,7 @@
 #include <random>
 
 #include "display/AmountFormat.h"
+#include "hamster/WheelSlots.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
@@ -22,6 +23,24 @@
 #include "state/GameData.h"
 
 namespace spinville::desktop {
+
+namespace {
+
+// The price written on a sign: the parcel for sale (its buy object carries the tag "Buy1")
+// costs the next parcel's price, the hamster room's sale sign tabelaN the wheel of slot N. In
+// the amount text the game shows for that price in its panels.
+std::optional<std::string> signPrice(const SceneObject& entry) {
+    const GameObject& object = *entry.object;
+    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    int slot = 0;
+    char rest = 0;
+    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
+        slot <= kWheelSlotCount)
+        return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
+    return std::nullopt;
+}
+
+}  // namespace
 
 namespace {
 
@@ -74,8 +93,8 @@ bool GameRuntime::openStore() {
         if (opened.refusal) {
             std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
             if (canShowMessageBox() &&
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville",
-                                         opened.refusal->c_str(), window_->sdl()) != 0)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
                 std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
             return false;
         }
@@ -203,8 +222,7 @@ void GameRuntime::step(float dt) {
     particles_.update(scene, engine_->time(), dt);
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
-                   {static_cast<float>(width_), static_cast<float>(height_)},
-                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
+                   {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
@@ -324,11 +342,22 @@ int GameRuntime::start() {
 void GameRuntime::setUpSaveCodes() {
     SaveCodeFlow::Hooks hooks;
     hooks.exportCode = [this] { return exportSaveCode(); };
-    hooks.copy = [](const std::string& code) { SDL_SetClipboardText(code.c_str()); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
     hooks.keepExport = settings_.keepExportedSave;
     hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
     saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
-    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_);
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
@@ -337,6 +366,10 @@ void GameRuntime::setUpSaveCodes() {
                                   settingsPanel_.close();
                                   saveFlow_->openImport();
                               }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
 }
 
 std::string GameRuntime::exportSaveCode() {

@@ -79,6 +79,10 @@ struct RuntimeSettings {
     // Keeps the code of a save that an import is about to replace (a file beside the saved
     // game); without it an import is refused.
     KeepReplacedSave keepReplacedSave;
+    // The clipboard, where it is not SDL's (a page's is the browser's): put a text on it, and
+    // ask for its text, which then comes through GameRuntime::pasteSaveCode.
+    std::function<void(const std::string& text)> copyText;
+    std::function<void()> requestPaste;
     // Keeps an exported save code where the player finds it again; may be left empty.
     std::function<std::optional<std::string>(const std::string& code, std::string& error)>
         keepExportedSave;
@@ -138,6 +142,8 @@ class GameRuntime {
     // Replaces the whole save with a checked code's and starts the game again from it, as a
     // launch does. Refused, with the game going on untouched, when the save cannot be replaced.
     ImportOutcome replaceSave(const SaveCodeContents& code);
+    // A text from the clipboard for the import box, when it is shown.
+    void pasteSaveCode(const std::string& text);
 
   private:
     bool openStore();

@@ -15,6 +15,10 @@ void SaveCodeFlow::openExport() {
         note_ += " It could not be saved as a file (" + error + ").";
 }
 
+void SaveCodeFlow::copyAgain() {
+    if (step_ == Step::Export && hooks_.copy) hooks_.copy(code_);
+}
+
 void SaveCodeFlow::openImport() {
     step_ = Step::Import;
     setPasted("");

@@ -31,6 +31,8 @@ class SaveCodeFlow {
     explicit SaveCodeFlow(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     void openExport();
+    // Puts the exported code on the clipboard once more.
+    void copyAgain();
     void openImport();
     // The text in the import box; it is read and checked at once.
     void setPasted(std::string text);

@@ -1,6 +1,5 @@
 #include "platform/desktop/SaveCodePanel.h"
 
-#include <SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -89,6 +88,12 @@ void SaveCodePanel::showInBox(const std::string& code) {
     if (ImGui::GetCurrentContext()) ImGui::ClearActiveID();
 }
 
+void SaveCodePanel::paste(const std::string& text) {
+    if (flow_.step() != SaveCodeFlow::Step::Import) return;
+    flow_.setPasted(text);
+    showInBox(text);
+}
+
 bool SaveCodePanel::animating(double now) const {
     return flow_.open() && now - openedAt_ < ui::kPanelInSeconds;
 }
@@ -154,8 +159,7 @@ void SaveCodePanel::build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSi
         case SaveCodeFlow::Step::Export:
             codeBox(false);
             text(flow_.note(), belowBox, kTextColor);
-            if (buttonAt(0, 2, "copy", "Copy", ui::ButtonLook::Action))
-                SDL_SetClipboardText(flow_.code().c_str());
+            if (buttonAt(0, 2, "copy", "Copy", ui::ButtonLook::Action)) flow_.copyAgain();
             if (buttonAt(1, 2, "close", "Close", ui::ButtonLook::Choice)) flow_.close();
             break;
         case SaveCodeFlow::Step::Import: {
@@ -167,13 +171,8 @@ void SaveCodePanel::build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSi
                      kGoodColor);
             else
                 text(flow_.contents().error, belowBox, kBadColor);
-            if (buttonAt(0, 3, "paste", "Paste", ui::ButtonLook::Choice)) {
-                if (char* clip = SDL_GetClipboardText()) {
-                    flow_.setPasted(clip);
-                    SDL_free(clip);
-                    showInBox(flow_.pasted());
-                }
-            }
+            if (buttonAt(0, 3, "paste", "Paste", ui::ButtonLook::Choice) && requestPaste_)
+                requestPaste_();
             if (buttonAt(1, 3, "import", "Import",
                          flow_.canImport() ? ui::ButtonLook::Action : ui::ButtonLook::Disabled))
                 flow_.askToConfirm();

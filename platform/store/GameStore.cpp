@@ -58,6 +58,12 @@ int takeLock(const SavePaths& paths, bool* busy) {
     *busy = false;
     const std::string path = paths.lock();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
+        // A link or a folder in the lock's place (it holds nothing): set aside, made anew.
+        std::string error;
+        if (files::moveAside(paths.directory, path, "lock", "", &error))
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
     if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;

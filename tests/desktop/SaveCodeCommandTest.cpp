@@ -231,6 +231,17 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
             EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
         }
     }
+    {
+        // Started without standard output, the export says so rather than writing the code
+        // into whatever file took its number.
+        std::string command = std::string("env -u DISPLAY ") + SPINVILLE_DESKTOP_BINARY +
+                              " --store " + played + " --export-save - >&- 2>" + work + "/err";
+        int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+        EXPECT_NE(readFile(work + "/err").find("standard output: it is closed"), std::string::npos);
+        for (const auto& file : fs::directory_iterator(played))
+            EXPECT_EQ(readFile(file.path()).find("SPIN1."), std::string::npos) << file.path();
+    }
     expectIdentical(entriesOf(played), before);
     EXPECT_TRUE(beforeImportCopies(played).empty()) << "nothing was replaced, nothing kept";
     EXPECT_FALSE(fs::exists(work + "/absent")) << "an export makes no save folder";

@@ -47,6 +47,9 @@ TEST(SaveCodeFlow, ExportShowsTheCodeCopiesItAndSaysWhereTheFileWent) {
     EXPECT_EQ(flow.code(), encodeSaveCode({{"Parsel", intValue(2)}}));
     EXPECT_EQ(r.copied, flow.code());
     EXPECT_EQ(flow.note(), "Copied to the clipboard. Also saved as /save/spinville-save.txt.");
+    r.copied.clear();
+    flow.copyAgain();
+    EXPECT_EQ(r.copied, flow.code());
 
     SaveCodeFlow failing(hooks(r, false));
     failing.openExport();

@@ -395,6 +395,27 @@ TEST_F(GameStoreTest, ASecondGameOnTheSameSaveIsRefused) {
     EXPECT_EQ(third.store->getInt("Parsel", 0), 1);
 }
 
+// The lock file holds nothing: a link or a folder in its place is set aside, and the lock still
+// keeps a second game off.
+TEST_F(GameStoreTest, ALockFileThatIsNoFileIsMadeAnew) {
+    writeGoodStore();
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        std::filesystem::remove(paths().lock());
+        testing::TempDir elsewhere;
+        if (link) {
+            std::filesystem::create_symlink(elsewhere / "target", paths().lock());
+        } else {
+            std::filesystem::create_directory(paths().lock());
+        }
+        GameStore first = openGameStore(dir.path(), log);
+        EXPECT_FALSE(first.notice);
+        EXPECT_EQ(first.store->getInt("Parsel", 0), 3);
+        EXPECT_TRUE(openGameStore(dir.path(), log).refusal);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "target"));
+    }
+}
+
 TEST_F(GameStoreTest, AKilledGameNeverBlocksTheNext) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
