@@ -61,16 +61,19 @@ HINT_RECT = [90, 370, 900, 130]
 LAST_HINT_RECT = [340, 1764, 716, 136]  # beside the City button
 HINT_BANNER = [0.08, 0.1, 0.16, 0.78]
 
+# The opened ground is warm paving where the unopened one is bare dirt; lights glow warm.
 MATERIALS = [
-    ("yenimaterial", [0.93, 0.78, 0.36, 1]),
-    ("isik", [1.0, 0.95, 0.55, 1]),
-    ("isik2", [1.0, 0.85, 0.4, 1]),
-    ("plus", [0.45, 0.85, 0.5, 1]),
-    ("cimen", [0.46, 0.7, 0.38, 1]),
-    ("insaat", [0.62, 0.52, 0.42, 1]),
-    ("cerceve", [0.78, 0.78, 0.74, 1]),
-    ("sonukisik", [0.35, 0.35, 0.38, 1]),
+    ("yenimaterial", [0.96, 0.87, 0.7, 1]),
+    ("isik", [1.0, 0.9, 0.45, 1]),
+    ("isik2", [1.0, 0.78, 0.35, 1]),
+    ("plus", [0.4, 0.95, 0.55, 1]),
+    ("cimen", [0.55, 0.76, 0.29, 1]),
+    ("insaat", [0.55, 0.43, 0.32, 1]),
+    ("cerceve", [0.93, 0.94, 0.95, 1]),
+    ("sonukisik", [0.3, 0.32, 0.36, 1]),
 ]
+SHIRTS = [[0.26, 0.65, 0.96, 1], [0.94, 0.33, 0.31, 1], [0.4, 0.73, 0.42, 1],
+          [1.0, 0.7, 0.0, 1], [0.67, 0.28, 0.74, 1], [0.15, 0.65, 0.6, 1]]
 CLIPS = [("salter", 0.7), ("upgrade", 0.9), ("build", 1.2)]
 
 WHITE = [1, 1, 1, 1]
@@ -111,11 +114,60 @@ def city_objects():
         objects += parcel_objects(n)
     objects.append({"name": "direk", "parent": "sehir", "position": [-15.5, 0, -8],
                     "scale": [0.4, 5, 0.4],
-                    "shape": {"kind": "cylinder", "color": [0.55, 0.45, 0.35, 1]},
+                    "shape": {"kind": "cylinder", "color": [0.55, 0.45, 0.35, 1],
+                              "model": "pole"},
                     "collider": {"enabled": True},
                     "components": [{"type": "DirekTikla",
                                     "fields": {"sehirscriptler": "sehirScriptler"}}]})
+    objects += town_objects()
     return objects
+
+
+def town_objects():
+    """Roads between the parcels, a main street in front of them, trees, lamps and benches:
+    decoration only, with no collider, after every object the game reads."""
+    out = []
+    road = [0.62, 0.62, 0.62, 1]
+    kerb = [0.93, 0.94, 0.95, 1]
+    span = 5 * SPACING
+    # Streets between the columns and between the rows.
+    for i in range(6):
+        x = (i - 2.5) * SPACING
+        out.append({"name": f"strasse{i + 1}", "parent": "sehir",
+                    "position": [x, -0.03, 2 * SPACING], "scale": [0.9, 0.06, span + 1],
+                    "shape": {"kind": "box", "color": road}})
+    for i in range(5):
+        z = (i + 0.5) * SPACING
+        out.append({"name": f"gasse{i + 1}", "parent": "sehir",
+                    "position": [0, -0.03, z], "scale": [span + 1, 0.06, 0.9],
+                    "shape": {"kind": "box", "color": road}})
+    # The main street in front of the first row, with kerbs.
+    out.append({"name": "anacadde", "parent": "sehir", "position": [0, -0.03, -4.6],
+                "scale": [span + 30, 0.06, 2.4], "shape": {"kind": "box", "color": road}})
+    for i, z in enumerate((-3.35, -5.85), start=1):
+        out.append({"name": f"kaldirim{i}", "parent": "sehir", "position": [0, 0.0, z],
+                    "scale": [span + 30, 0.1, 0.2], "shape": {"kind": "box", "color": kerb}})
+    for i in range(12):
+        x = -21 + i * 3.6
+        out.append({"name": f"cizgi{i + 1}", "parent": "sehir", "position": [x, 0.005, -4.6],
+                    "scale": [1.4, 0.01, 0.14],
+                    "shape": {"kind": "box", "color": [0.98, 0.98, 0.9, 1]}})
+    # Trees round the town and along the main street, lamps and benches on its far side.
+    trees = [(-20.5, z) for z in range(-2, 34, 5)] + [(20.5, z) for z in range(-2, 34, 5)]
+    trees += [(x, -11.5) for x in (-19, -13, 1, 7, 13, 19)] + [(x, 37.5) for x in range(-18, 20, 6)]
+    for i, (x, z) in enumerate(trees, start=1):
+        out.append({"name": f"agac{i}", "parent": "sehir", "position": [x, 0, z],
+                    "rotation": [0, (i * 47) % 360, 0],
+                    "shape": {"kind": "sphere", "color": [0.49, 0.7, 0.26, 1], "model": "tree"}})
+    for i, x in enumerate((-11, 3, 10, 17), start=1):
+        out.append({"name": f"lamba{i}", "parent": "sehir", "position": [x, 0, -6.4],
+                    "shape": {"kind": "cylinder", "color": [1.0, 0.88, 0.5, 1], "model": "lamp"},
+                    "renderer": {"materials": ["isik", "isik2", "cerceve"]}})
+    for i, x in enumerate((-9, 6.5, 13.5), start=1):
+        out.append({"name": f"bank{i}", "parent": "sehir", "position": [x, 0, -6.6],
+                    "rotation": [0, 180, 0],
+                    "shape": {"kind": "box", "color": [0.63, 0.53, 0.5, 1], "model": "bench"}})
+    return out
 
 
 def parcel_objects(n):
@@ -131,18 +183,20 @@ def parcel_objects(n):
                     "shape": {"kind": "plane", "color": [0.46, 0.7, 0.38, 1]}})
     for part, materials, position in EXTRA_PARTS.get(n, []):
         lamp = materials is LAMP
+        shape = {"kind": "cylinder" if lamp else "plane", "color": [0.35, 0.35, 0.38, 1]}
+        if lamp:
+            shape["model"] = "lamp"
         out.append({"name": part, "parent": arsa, "position": position,
                     "scale": [0.3, 1.2, 0.3] if lamp else [1.6, 0.1, 1.6],
-                    "shape": {"kind": "cylinder" if lamp else "plane",
-                              "color": [0.35, 0.35, 0.38, 1]},
-                    "renderer": {"materials": materials}})
+                    "shape": shape, "renderer": {"materials": materials}})
     height = round(1.0 + 0.25 * n, 2)
     building = {"name": obj, "parent": arsa, "tag": f"Bina{n}", "active": False,
                 "position": [0, height / 2, 0], "scale": [3.6, height, 3.6],
-                "shape": {"kind": "box", "color": building_color(n)},
+                "shape": {"kind": "box", "color": building_color(n), "model": f"building{n}",
+                          "paintedWhile": f"human{n}"},
                 "collider": {"enabled": True}}
     if n not in NO_ANIMATOR:
-        building["animator"] = {"speed": 1, "enabled": False, "motion": "bob"}
+        building["animator"] = {"speed": 1, "enabled": False, "motion": "parts"}
     building["components"] = [{"type": "BinayaTikla",
                                "fields": {"sehirscriptler": "sehirScriptler"}}]
     out.append(building)
@@ -152,18 +206,42 @@ def parcel_objects(n):
                 "scale": [0.5, 0.5, 0.5], "particles": {"duration": 1.5}})
     out.append({"name": f"buy{n}", "parent": arsa, "tag": "Buy1", "active": n == 1,
                 "position": [0, 1.0, -2.3], "rotation": [40, 0, 0], "scale": [2.4, 1.6, 0.2],
-                "shape": {"kind": "box", "color": [0.98, 0.82, 0.2, 1]},
+                "shape": {"kind": "box", "color": [0.98, 0.82, 0.2, 1], "model": "buySign"},
                 "collider": {"enabled": True},
                 "components": [{"type": "sehirSatinAlma",
                                 "fields": {"sehirscriptler": "sehirScriptler"}}]})
-    out.append({"name": f"human{n}", "parent": arsa, "active": False,
+    human = f"human{n}"
+    out.append({"name": human, "parent": arsa, "active": False,
                 "position": [-2.2, 0.5, -2.2], "scale": [0.4, 1, 0.4],
-                "shape": {"kind": "cylinder", "color": [0.95, 0.75, 0.6, 1]}})
+                "shape": {"kind": "cylinder", "color": SHIRTS[n % len(SHIRTS)],
+                          "model": "person"}})
+    out += walkers(n, human)
     if n in SMOKE_OF:
         out.append({"name": f"duman{SMOKE_OF[n]}", "parent": arsa, "active": False,
                     "position": [1.2, height + 0.8, 1.2], "scale": [0.8, 0.8, 0.8],
                     "shape": {"kind": "sphere", "color": [0.8, 0.8, 0.82, 0.8]},
                     "particles": {"duration": 2.0}})
+    return out
+
+
+# People out for a walk round a loop of their own once a building opens: in front of it, and
+# down its left side. Children of the building's people object, so that they show with it;
+# their places are given in the parcel's metres and divided by that object's scale.
+HUMAN_AT = (-2.2, 0.5, -2.2)
+HUMAN_SCALE = (0.4, 1, 0.4)
+WALKS = [((0.4, 0, -2.4), 0, 1.0)]
+
+
+def walkers(n, human):
+    out = []
+    for i, (at, turn, speed) in enumerate(WALKS, start=1):
+        local = [round((at[k] - HUMAN_AT[k]) / HUMAN_SCALE[k], 4) for k in range(3)]
+        local[1] = 0  # the person's own box stands on the ground like its parent's
+        out.append({"name": f"{human}yuruyen{i}", "parent": human, "position": local,
+                    "rotation": [0, turn, 0],
+                    "shape": {"kind": "cylinder", "color": SHIRTS[(n + 2 * i) % len(SHIRTS)],
+                              "model": "person"},
+                    "animator": {"speed": speed, "motion": "walk"}})
     return out
 
 
@@ -180,7 +258,8 @@ def ui_objects():
                 "ui": ui("panel", [60, 1000, 960, 860], color=DARK)})
     for n in range(1, N + 1):
         out.append({"name": f"img{n}", "parent": "binaUpgrade", "active": False,
-                    "ui": ui("image", [330, 30, 300, 300], color=building_color(n))})
+                    "ui": ui("image", [330, 30, 300, 300], color=building_color(n),
+                             picture=f"building{n}")})
     out.append(button("solOk", "binaUpgrade", [24, 150, 136, 136], "<", "SehirScriptler.SolOk"))
     out.append(button("sagOk", "binaUpgrade", [800, 150, 136, 136], ">", "SehirScriptler.SagOk"))
     out.append(button("xButton", "binaUpgrade", [810, 14, 136, 136], "X",

@@ -45,8 +45,8 @@ CHEESE_COLOUR = [1.0, 0.86, 0.2, 1]
 WHITE = [1, 1, 1, 1]
 CLEAR = [0, 0, 0, 0]
 
-FLOOR_COLOUR = [0.8, 0.7, 0.54, 1]  # wood shavings
-WALL_COLOUR = [0.66, 0.8, 0.9, 1]
+FLOOR_COLOUR = [0.78, 0.6, 0.42, 1]  # warm wooden boards
+WALL_COLOUR = [0.98, 0.9, 0.74, 1]
 
 # The room: the floor's top is where the platforms stand, the back wall stands behind the rear
 # row of slots.
@@ -143,7 +143,7 @@ def room_objects():
     objs.append({"name": "tapEfekt2", "parent": "kamera", "position": [5, 0, 22],
                  "particles": {"duration": 0.5}})
     objs.append({"name": "coinBurst", "parent": "hamsterRoom", "position": [94, 68, -36],
-                 "particles": {"duration": 0.8}})
+                 "shape": {"model": "coin"}, "particles": {"duration": 0.8}})
     for i, x in enumerate((-6, -2, 2, 6), start=1):
         objs.append({"name": f"coinSpot{i}", "parent": "kamera", "position": [x, 3, 22]})
 
@@ -161,7 +161,7 @@ def room_objects():
         objs.append({
             "name": f"platform{s}", "parent": "hamsterRoom", "tag": f"Platform{s}",
             "position": [r(x), PLATFORM_Y, r(z)], "scale": [5, 0.4, 5],
-            "shape": {"kind": "cylinder", "color": PLATFORM_COLOUR},
+            "shape": {"kind": "cylinder", "color": PLATFORM_COLOUR, "model": "platform"},
             "collider": {"enabled": True},
             "components": [{"type": "CarkSatinAl", "fields": {
                 "sehirscriptler": "sehirScriptler",
@@ -179,9 +179,11 @@ def room_objects():
                 "name": wheel_name(t, s), "parent": "hamsterRoom", "tag": f"Cark{t}{s % 10}",
                 "active": False, "position": [r(x), WHEEL_Y, r(z)],
                 "scale": [2.4 + 0.3 * t, 2.4 + 0.3 * t, 1],
-                "shape": {"kind": "ring", "color": TIER_COLOURS[t - 1]},
+                "shape": {"kind": "ring", "color": TIER_COLOURS[t - 1],
+                          "model": f"wheel{t}"},
                 "collider": {"enabled": True},
-                "animator": {"speed": 1, "enabled": True, "motion": "spin"},
+                # The wheel turns on its stand: a moving part of its model.
+                "animator": {"speed": 1, "enabled": True, "motion": "parts"},
                 "components": [{"type": "CarkaTikla", "fields": wheel_tap_fields}],
             })
         for n in range(1, TIERS + 1):
@@ -189,13 +191,15 @@ def room_objects():
                 "name": hamster_name(n, s), "parent": "hamsterRoom", "active": False,
                 "position": [r(x + HAMSTER_DX[n - 1]), HAMSTER_Y, r(z + 0.2)],
                 "scale": [0.7, 0.6, 0.9],
-                "shape": {"kind": "sphere", "color": HAMSTER_COLOUR},
-                "animator": {"speed": 1, "enabled": True, "motion": "bob"},
+                "shape": {"kind": "sphere", "color": HAMSTER_COLOUR, "model": "hamster"},
+                # Runs as fast as the slot's wheels turn (they all share one speed).
+                "animator": {"speed": 1, "enabled": True, "motion": "run",
+                             "pace": wheel_name(1, s)},
             })
         objs.append({
             "name": f"tabela{s}", "parent": "hamsterRoom", "active": s == 1,
             "position": [r(x), SIGN_Y, r(z + 1.5)], "scale": [2.2, 1.2, 0.2],
-            "shape": {"kind": "box", "color": SIGN_COLOUR},
+            "shape": {"kind": "box", "color": SIGN_COLOUR, "model": "buySign"},
         })
         objs.append({"name": f"carkefekt{s}", "parent": "hamsterRoom",
                      "position": [r(x), WHEEL_Y, r(z)], "particles": {"duration": 1.0}})
@@ -209,7 +213,47 @@ def room_objects():
             "position": [x, MARKER_Y, z], "rotation": MARKER_ROTATION,
             "scale": [0.8, 0.8, 0.5], "shape": {"kind": "cylinder", "color": CHEESE_COLOUR},
         })
+    objs += room_decor()
     return objs
+
+
+def room_decor():
+    """The room's furnishing: boards on the floor, windows, shelves, a water bottle and heaps
+    of wood shavings by the back wall. Decoration only: no collider, no component."""
+    out = []
+    floor_mid_x = (FLOOR_X[0] + FLOOR_X[1]) / 2
+    for i in range(14):
+        z = ROOM_FRONT_Z + 4.0 * i + 4.0
+        out.append({"name": f"tahta{i + 1}", "parent": "hamsterRoom",
+                    "position": [floor_mid_x, r(FLOOR_TOP + 0.01), r(z)],
+                    "scale": [FLOOR_X[1] - FLOOR_X[0], 0.02, 0.12],
+                    "shape": {"kind": "box", "color": [0.62, 0.45, 0.3, 1]}})
+    wall_front = ROOM_BACK_Z
+    frame = [0.55, 0.4, 0.3, 1]
+    for i, x in enumerate((48, 78, 108, 138), start=1):
+        y = r(FLOOR_TOP + 9)
+        out.append({"name": f"pencere{i}", "parent": "hamsterRoom",
+                    "position": [x, y, wall_front - 0.1], "scale": [11, 9, 0.3],
+                    "shape": {"kind": "box", "color": frame}})
+        out.append({"name": f"pencerecam{i}", "parent": "hamsterRoom",
+                    "position": [x, y, wall_front - 0.3], "scale": [9.6, 7.6, 0.1],
+                    "shape": {"kind": "box", "color": [0.7, 0.88, 0.98, 1]}})
+        out.append({"name": f"pencerecita{i}", "parent": "hamsterRoom",
+                    "position": [x, y, wall_front - 0.4], "scale": [0.4, 7.6, 0.1],
+                    "shape": {"kind": "box", "color": frame}})
+    for i, x in enumerate((63, 93, 123), start=1):  # between the windows
+        out.append({"name": f"raf{i}", "parent": "hamsterRoom",
+                    "position": [x, r(FLOOR_TOP + 5), ROOM_BACK_Z - 0.7],
+                    "shape": {"kind": "box", "color": [0.47, 0.33, 0.28, 1], "model": "shelf"}})
+    out.append({"name": "suluk", "parent": "hamsterRoom",
+                "position": [101, r(FLOOR_TOP + 2), ROOM_BACK_Z - 0.9],
+                "shape": {"kind": "cylinder", "color": [0.3, 0.7, 0.95, 1], "model": "bottle"}})
+    for i, x in enumerate((52, 70, 86, 118, 136), start=1):
+        out.append({"name": f"talas{i}", "parent": "hamsterRoom",
+                    "position": [x, FLOOR_TOP, ROOM_BACK_Z - 3.5],
+                    "shape": {"kind": "sphere", "color": [1.0, 0.88, 0.7, 1],
+                              "model": "shavings"}})
+    return out
 
 
 def ui_objects():

@@ -59,8 +59,9 @@ void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec
 
     // The same buttons as the game's: Skip a quiet one at the top right (where the top bar's
     // gear is), Close red once the advert has run.
-    if (ui::button(list, font, "skip", "Skip", fit.toWindow({776, 24}) - glm::vec2(0, fit.offset.y),
-                   glm::vec2(280, 146) * s, ui::ButtonLook::Choice, s))
+    if (ui::button(list, font, "skip", "Skip",
+                   fit.toWindow({776, 24}) - glm::vec2(0, fit.spareHeight), glm::vec2(280, 146) * s,
+                   ui::ButtonLook::Choice, s))
         ads.skip();
     else if (left <= 0 && ui::button(list, font, "close", "Close", fit.toWindow({290, 1300}),
                                      glm::vec2(500, 170) * s, ui::ButtonLook::Close, s))

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +10,10 @@
 
 #include "display/AmountFormat.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
 #include "platform/desktop/SceneMath.h"
+#include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
@@ -68,7 +71,9 @@ bool GameRuntime::openStore() {
     if (!store_) return false;
     GameData::attach(store_.get());
     GameData::unload();
-    if (settings_.benchmarkFrames > 0) fillCityForBenchmark();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
     return true;
 }
 
@@ -76,9 +81,7 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    glm::vec2 clear = windowSize() - glm::vec2(insets_.w + insets_.y, insets_.x + insets_.z);
-    fit_ = fitCanvas(std::max(1.0f, clear.x), std::max(1.0f, clear.y));
-    fit_.offset += glm::vec2(insets_.w, insets_.x);
+    fit_ = fitCanvas(windowSize(), insets_);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
 
@@ -94,7 +97,7 @@ void GameRuntime::setPaused(bool paused) {
 }
 
 void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
-    insets_ = glm::max(glm::vec4(top, right, bottom, left), glm::vec4(0));
+    insets_ = glm::vec4(top, right, bottom, left);
     if (window_) updateSizes();
 }
 
@@ -160,11 +163,18 @@ void GameRuntime::step(float dt) {
     // the advert) has the pointer.
     if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) engine_->tap(*hit);
+        if (GameObject* hit = pickCollider(scene, ray)) {
+            animation_.press(*hit);
+            engine_->tap(*hit);
+        }
     }
     engine_->frame(dt);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   cameraPose(scene.mainCamera()),
+                   {static_cast<float>(width_), static_cast<float>(height_)},
+                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
@@ -264,6 +274,11 @@ int GameRuntime::start() {
         finish();
         return 2;
     }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
     if (settings_.benchmarkFrames > 0)
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);

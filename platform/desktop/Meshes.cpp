@@ -2,6 +2,12 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <string>
+
+#include "platform/desktop/ModelKit.h"
+#include "platform/scene/ModelNames.h"
 
 namespace spinville::desktop {
 
@@ -62,7 +68,6 @@ Mesh makeBox() {
 
 Mesh makePlane() {
     Builder b;
-    b.box(glm::vec3(-0.5f), glm::vec3(0.5f), 0, 0, 0);
     // The patch and the frame sit a hair above the slab's top, so they never fight it.
     constexpr float y = 0.5f + 0.04f, inset = 0.34f, frame = 0.46f;
     b.quad({-inset, y, -inset}, {-inset, y, inset}, {inset, y, inset}, {inset, y, -inset}, 1);
@@ -73,6 +78,8 @@ Mesh makePlane() {
     strip(-0.5f, frame, 0.5f, 0.5f);
     strip(-0.5f, -frame, -frame, frame);
     strip(frame, -frame, 0.5f, frame);
+    // The slab after what lies on it, so that the depth test spares the pixels they cover.
+    b.box(glm::vec3(-0.5f), glm::vec3(0.5f), 0, 0, 0);
     b.mesh.slotCount = 3;
     b.mesh.radius = 0.9f;
     return b.mesh;
@@ -163,6 +170,32 @@ const Mesh* primitiveMesh(std::string_view kind) {
     if (kind == "sphere") return &sphere;
     if (kind == "ring") return &ring;
     return nullptr;
+}
+
+const Mesh* modelMesh(std::string_view name) {
+    static const std::map<std::string, Mesh, std::less<>> models = [] {
+        std::map<std::string, Mesh, std::less<>> m;
+        for (const std::string& n : modelNames()) {
+            Mesh mesh;
+            if (n.starts_with("building"))
+                mesh = makeBuilding(std::stoi(n.substr(8)));
+            else if (mesh = makeTownModel(n); mesh.vertices.empty())
+                mesh = makeHamsterModel(n);
+            m.emplace(n, std::move(mesh));
+        }
+        return m;
+    }();
+    auto it = models.find(name);
+    return it == models.end() || it->second.vertices.empty() ? nullptr : &it->second;
+}
+
+glm::mat4 partPose(const MovingPart& part, float phase) {
+    float t = phase + part.offset;
+    float angle = part.swing > 0 ? part.swing * std::sin(glm::two_pi<float>() * t)
+                                 : -glm::two_pi<float>() * part.turns * t;
+    glm::mat4 m = glm::translate(glm::mat4(1), part.pivot);
+    m = glm::rotate(m, angle, part.axis);
+    return glm::translate(m, -part.pivot);
 }
 
 }  // namespace spinville::desktop

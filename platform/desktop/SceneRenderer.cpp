@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/Meshes.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr glm::vec3 kSkyTop{0.42f, 0.66f, 0.92f};
 constexpr glm::vec3 kSkyHorizon{0.86f, 0.93f, 0.98f};
-constexpr glm::vec4 kGroundColor{0.80f, 0.76f, 0.66f, 1};  // the streets between the parcels
+constexpr glm::vec4 kGroundColor{0.55f, 0.76f, 0.29f, 1};  // the town's grass
 constexpr float kGroundY = -0.06f;
 constexpr float kGroundHalfSize = 400.0f;
 
@@ -23,9 +24,11 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aExtra;  // baked ambient light, glow
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyHorizon;
 out vec4 vColor;
-out vec3 vWorld;
 // A warm key light from above and behind the city camera's left, a cool fill light from the
 // other side (the hamster room looks the other way), and a sky-and-ground ambient.
 const vec3 kKeyDir = normalize(vec3(-0.45, 0.8, -0.4));
@@ -40,8 +43,13 @@ void main() {
     // Wrapped diffuse: faces turned a little away still get some of the light.
     float key = max((dot(n, kKeyDir) + 0.25) / 1.25, 0.0);
     float fill = max(dot(n, kFillDir), 0.0);
-    vColor = vec4(aColor.rgb * (ambient + kKeyColor * key + kFillColor * fill), aColor.a);
-    vWorld = aPosition;
+    vec3 lit = aColor.rgb * (ambient * (0.55 + 0.45 * aExtra.x) + kKeyColor * key +
+                             kFillColor * fill);
+    // A glowing face (a lit window, a bulb) shows its own colour whatever the light.
+    vec3 colour = mix(lit, aColor.rgb * 1.08, aExtra.y);
+    // Distance haze, per vertex: the ground is a grid fine enough for it.
+    float fog = clamp((distance(aPosition, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
+    vColor = vec4(mix(colour, uSkyHorizon, fog * 0.85), aColor.a);
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -49,24 +57,20 @@ void main() {
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uSkyHorizon;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
 void main() {
-    // Distance haze, per fragment: the ground's few triangles span hundreds of metres.
-    float fog = clamp((distance(vWorld, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
-    fragColor = vec4(mix(vColor.rgb, uSkyHorizon, fog * 0.85), vColor.a);
+    fragColor = vColor;
 }
 )";
 
-// A triangle that covers the screen; the gradient runs from the horizon up.
+// A triangle that covers the screen at the far plane, drawn after the scene so that only the
+// pixels nothing covers are shaded; the gradient runs from the horizon up.
 const char* kSkyVertexShader = R"(#version 300 es
 out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vHeight = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -151,12 +155,18 @@ struct Frustum {
     }
 };
 
+// The ground: a grid, so that the haze (worked out per vertex) fades it smoothly.
 Mesh makeGround() {
     Mesh m;
-    constexpr float h = kGroundHalfSize;
+    constexpr int cells = 24;
+    constexpr float h = kGroundHalfSize, step = 2 * h / cells;
     glm::vec3 n{0, 1, 0};
-    glm::vec3 a{-h, 0, -h}, b{-h, 0, h}, c{h, 0, h}, d{h, 0, -h};
-    for (glm::vec3 p : {a, b, c, a, c, d}) m.vertices.push_back({p, n, 0});
+    for (int i = 0; i < cells; ++i)
+        for (int k = 0; k < cells; ++k) {
+            float x0 = -h + step * i, z0 = -h + step * k, x1 = x0 + step, z1 = z0 + step;
+            glm::vec3 a{x0, 0, z0}, b{x0, 0, z1}, c{x1, 0, z1}, d{x1, 0, z0};
+            for (glm::vec3 p : {a, b, c, a, c, d}) m.vertices.push_back({p, n});
+        }
     m.radius = h * 1.5f;
     return m;
 }
@@ -169,6 +179,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(2, vao_);
     glDeleteBuffers(2, vbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (!pictures_.empty())
+        glDeleteTextures(static_cast<GLsizei>(pictures_.size()), pictures_.data());
 }
 
 bool SceneRenderer::init(std::string& error) {
@@ -178,6 +190,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!skyProgram_) return false;
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
+    uFogColour_ = glGetUniformLocation(program_, "uSkyHorizon");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
     glGenVertexArrays(2, vao_);
@@ -194,31 +207,83 @@ bool SceneRenderer::init(std::string& error) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, extra)));
     }
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
     return true;
 }
 
+namespace {
+
+// The unbuilt look of a modelled building: its own colours washed to a grey beige.
+void unbuilt(uint8_t* c) {
+    float grey = 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+    constexpr float beige[3] = {214, 204, 186};
+    for (int k = 0; k < 3; ++k)
+        c[k] = static_cast<uint8_t>(std::lround(0.55f * beige[k] + 0.45f * grey));
+}
+
+// The world matrix without its scale: where a model in metres is drawn.
+glm::mat4 withoutScale(const glm::mat4& m) {
+    glm::mat4 r = m;
+    for (int i = 0; i < 3; ++i) {
+        float len = glm::length(glm::vec3(m[i]));
+        if (len > 1e-9f) r[i] = m[i] / len;
+    }
+    return r;
+}
+
+}  // namespace
+
 void SceneRenderer::append(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
-                           const glm::vec4* slotColors) {
+                           const glm::vec4* slotColors, const Look& look) {
+    if (look.last <= look.first) return;
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     uint8_t colors[4][4];
     for (int s = 0; s < mesh.slotCount && s < 4; ++s)
         for (int k = 0; k < 4; ++k) colors[s][k] = toByte(slotColors[s][k]);
+    // One matrix per moving part, posed at the animator's phase.
+    constexpr size_t kMaxParts = 8;
+    glm::mat4 partModel[kMaxParts + 1];
+    glm::mat3 partNormal[kMaxParts + 1];
+    size_t parts = std::min(mesh.parts.size(), kMaxParts);
+    partModel[0] = model;
+    partNormal[0] = normalMatrix;
+    for (size_t i = 0; i < parts; ++i) {
+        partModel[i + 1] = model * partPose(mesh.parts[i], look.phase);
+        partNormal[i + 1] = glm::transpose(glm::inverse(glm::mat3(partModel[i + 1])));
+    }
     size_t first = out.size();
-    out.resize(first + mesh.vertices.size());
+    out.resize(first + (look.last - look.first));
     Vertex* v = out.data() + first;
-    for (const MeshVertex& mv : mesh.vertices) {
-        glm::vec3 p = glm::vec3(model * glm::vec4(mv.position, 1));
-        glm::vec3 n = normalMatrix * mv.normal;
+    for (size_t i = look.first; i < look.last; ++i) {
+        const MeshVertex& mv = mesh.vertices[i];
+        size_t part = mv.part <= parts ? mv.part : 0;
+        glm::vec3 p = glm::vec3(partModel[part] * glm::vec4(mv.position, 1));
+        glm::vec3 n = partNormal[part] * mv.normal;
         v->position[0] = p.x;
         v->position[1] = p.y;
         v->position[2] = p.z;
         v->normal[0] = n.x;
         v->normal[1] = n.y;
         v->normal[2] = n.z;
-        std::copy(colors[mv.slot], colors[mv.slot] + 4, v->color);
+        if (mv.slot == kOwnColour) {
+            std::copy(mv.color, mv.color + 4, v->color);
+        } else {
+            const uint8_t* c = colors[std::min<int>(mv.slot, 3)];
+            std::copy(c, c + 4, v->color);
+            v->color[3] = std::min(v->color[3], mv.color[3]);
+        }
+        v->extra[0] = mv.shade;
+        v->extra[1] = mv.glow;
+        v->extra[2] = v->extra[3] = 0;
+        if (look.grey) {
+            unbuilt(v->color);
+            v->extra[1] = 0;
+        }
         ++v;
     }
 }
@@ -232,17 +297,30 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
     clear_.clear();
     drawnObjects_ = 0;
 
-    static const Mesh ground = makeGround();
-    glm::vec4 groundColor[1] = {kGroundColor};
-    append(opaque_, ground, glm::translate(glm::mat4(1), {0, kGroundY, 0}), groundColor);
+    items_.clear();
 
     for (const SceneObject& entry : scene.objects()) {
         GameObject& object = *entry.object;
         // Objects with an effect give the effect its colour; the pieces are drawn below.
         if (object.particles()) continue;
-        const Mesh* mesh = primitiveMesh(entry.shape.kind);
+        const Mesh* mesh = entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
+                                                     : modelMesh(entry.shape.model);
         if (!mesh || !object.activeInHierarchy()) continue;
-        glm::mat4 model = worldMatrix(object) * animation.pose(entry);
+        glm::mat4 world = worldMatrix(object);
+        glm::mat4 model;
+        // The point a press squashes toward: the bottom of what is drawn.
+        glm::vec3 base{0, -0.5f, 0};
+        if (mesh->model && !mesh->keepsScale) {
+            model = withoutScale(world);
+            if (mesh->standsOnBase)
+                model = glm::translate(model, {0, -0.5f * glm::length(glm::vec3(world[1])), 0});
+            base = mesh->standsOnBase ? glm::vec3(0) : glm::vec3(0, -0.5f, 0);
+            if (entry.motion != "parts") model = model * animation.pose(entry);
+        } else {
+            model = world * animation.pose(entry);
+        }
+        float pressed = animation.pressedFor(object);
+        if (pressed >= 0) model = model * pressPose(pressed, base);
         glm::vec3 center = glm::vec3(model[3]);
         float reach = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
@@ -251,24 +329,67 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
         glm::vec4 slotColors[4];
         const Renderer* renderer = object.renderer();
         bool seeThrough = false;
-        for (int s = 0; s < mesh->slotCount; ++s) {
+        for (int s = 0; s < mesh->slotCount && s < 4; ++s) {
             const Material* m = nullptr;
             if (renderer && !renderer->materials.empty())
                 m = renderer->materials[std::min<size_t>(s, renderer->materials.size() - 1)];
             slotColors[s] = m ? toVec(m->color) : toVec(entry.shape.color);
             seeThrough = seeThrough || slotColors[s].a < 0.999f;
         }
-        append(seeThrough ? clear_ : opaque_, *mesh, model, slotColors);
+        Item item;
+        item.mesh = mesh;
+        item.model = model;
+        std::copy(slotColors, slotColors + 4, item.slotColors);
+        item.seeThrough = seeThrough;
+        item.distance = glm::distance(center, camera_.position);
+        item.look.phase = animation.phase(object);
+        item.look.grey = mesh->paintable && entry.shape.paintedWhile &&
+                         !entry.shape.paintedWhile->activeInHierarchy();
+        items_.push_back(item);
         ++drawnObjects_;
     }
+    // Nearest first, so that the depth test spares the software renderer the hidden pixels;
+    // the ground, which lies under everything, last.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    for (Item& item : items_) {
+        const Mesh& mesh = *item.mesh;
+        Look look = item.look;
+        if (mesh.model) {
+            look.last = mesh.firstSeeThrough;
+            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
+            look.first = mesh.firstSeeThrough;
+            look.last = mesh.vertices.size();
+            append(clear_, mesh, item.model, item.slotColors, look);
+        } else {
+            look.last = mesh.vertices.size();
+            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
+        }
+    }
+    static const Mesh ground = makeGround();
+    glm::vec4 groundColor[1] = {kGroundColor};
+    Look groundLook;
+    groundLook.last = ground.vertices.size();
+    append(opaque_, ground, glm::translate(glm::mat4(1), {0, kGroundY, 0}), groundColor,
+           groundLook);
 
     const Mesh* flake = primitiveMesh("box");
     const Mesh* puff = primitiveMesh("sphere");
+    const Mesh* coin = modelMesh("coin");
     for (const Particle& p : particles.pieces()) {
         float t = p.life > 0 ? p.age / p.life : 1.0f;
         float shrink = 1.0f - t * t * t;
         glm::mat4 model = glm::translate(glm::mat4(1), p.position);
         glm::vec4 color = p.color;
+        if (p.coin) {
+            model = glm::rotate(model, p.angle, glm::vec3(0, 1, 0));
+            model = glm::scale(model, glm::vec3(p.size * (t < 0.8f ? 1.0f : (1.0f - t) * 5.0f)));
+            if (!frustum.sees(p.position, p.size)) continue;
+            Look look;
+            look.last = coin->firstSeeThrough;
+            append(opaque_, *coin, model, &color, look);
+            continue;
+        }
         if (p.round) {
             model = glm::scale(model, glm::vec3(p.size * (0.6f + 0.8f * t)));
             color.a *= 1.0f - t;
@@ -277,8 +398,82 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
             model = glm::scale(model, glm::vec3(1.0f, 0.2f, 0.7f) * (p.size * shrink));
         }
         if (!frustum.sees(p.position, p.size * 2)) continue;
-        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, &color);
+        Look look;
+        look.last = (p.round ? puff : flake)->vertices.size();
+        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, &color, look);
     }
+}
+
+GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < mesh.firstSeeThrough; ++i) {
+        lo = glm::min(lo, mesh.vertices[i].position);
+        hi = glm::max(hi, mesh.vertices[i].position);
+    }
+    if (mesh.firstSeeThrough == 0) return 0;
+    glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = glm::length(hi - lo) * 0.5f;
+    CameraPose pose;
+    pose.fovYDegrees = 30;
+    glm::vec3 toCamera = glm::normalize(glm::vec3(0.55f, 0.5f, -1.0f));
+    pose.position = centre + toCamera * (radius / std::sin(glm::radians(15.0f)) * 0.92f);
+    pose.rotation = glm::quatLookAtLH(-toCamera, glm::vec3(0, 1, 0));
+    pose.nearPlane = 0.1f;
+    pose.farPlane = radius * 8 + 10;
+    glm::mat4 viewProj = projectionMatrix(pose, 1.0f) * viewMatrix(pose);
+
+    std::vector<Vertex> vertices;
+    glm::vec4 white[4] = {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+    Look look;
+    look.last = mesh.firstSeeThrough;
+    append(vertices, mesh, glm::mat4(1), white, look);
+
+    GLuint texture = 0, depth = 0, fbo = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, size, size);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(program_);
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(uCameraPos_, 1, glm::value_ptr(pose.position));
+        glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
+        upload(vbo_[0], vertices, capacity_[0]);
+        drawBatch(vao_[0], vertices.size());
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &depth);
+    if (!complete) {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    pictures_.push_back(texture);
+    return texture;
 }
 
 void SceneRenderer::upload(GLuint buffer, const std::vector<Vertex>& vertices, size_t& capacity) {
@@ -304,15 +499,7 @@ void SceneRenderer::draw(int width, int height) {
     glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
-    glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
-    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(kSkyHorizon));
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     upload(vbo_[0], opaque_, capacity_[0]);
     upload(vbo_[1], clear_, capacity_[1]);
     glEnable(GL_DEPTH_TEST);
@@ -324,8 +511,18 @@ void SceneRenderer::draw(int width, int height) {
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
-    glUniform3fv(glGetUniformLocation(program_, "uSkyHorizon"), 1, glm::value_ptr(kSkyHorizon));
+    glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
     drawBatch(vao_[0], opaque_.size());
+
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(kSkyHorizon));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program_);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

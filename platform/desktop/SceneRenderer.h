@@ -34,6 +34,11 @@ class SceneRenderer {
     // Draws the prepared frame into the bound framebuffer, `width` x `height` pixels.
     void draw(int width, int height);
 
+    // Draws a model alone, seen from the front right and above, into a new square texture of
+    // `size` pixels on a clear background (the panel's picture of a building). The renderer
+    // owns the texture; 0 when it cannot be made.
+    GLuint renderPicture(const Mesh& mesh, int size);
+
     const CameraPose& camera() const { return camera_; }
     size_t drawnObjects() const { return drawnObjects_; }
     size_t vertexCount() const { return opaque_.size() + clear_.size(); }
@@ -42,22 +47,41 @@ class SceneRenderer {
         float position[3];
         float normal[3];
         uint8_t color[4];
+        uint8_t extra[4];  // baked ambient light, glow
     };
 
   private:
+    // How one object's mesh is drawn this frame: which of its vertices, at which animator
+    // phase (its moving parts), and whether in its unbuilt grey.
+    struct Look {
+        size_t first = 0, last = 0;
+        float phase = 0;
+        bool grey = false;
+    };
     void append(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
-                const glm::vec4* slotColors);
+                const glm::vec4* slotColors, const Look& look);
+    // One object to draw this frame.
+    struct Item {
+        const Mesh* mesh;
+        glm::mat4 model;
+        glm::vec4 slotColors[4];
+        Look look;
+        bool seeThrough;
+        float distance;
+    };
     void upload(GLuint buffer, const std::vector<Vertex>& vertices, size_t& capacity);
     void drawBatch(GLuint vao, size_t count);
 
     GLuint program_ = 0, skyProgram_ = 0;
     GLuint vao_[2] = {0, 0}, vbo_[2] = {0, 0}, skyVao_ = 0;
     size_t capacity_[2] = {0, 0};
-    GLint uViewProj_ = -1, uCameraPos_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
+    GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
     std::vector<Vertex> opaque_, clear_;
+    std::vector<Item> items_;
     CameraPose camera_;
     glm::mat4 viewProj_{1};
     size_t drawnObjects_ = 0;
+    std::vector<GLuint> pictures_;
 };
 
 }  // namespace spinville::desktop

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -67,6 +68,11 @@ Settings settingsFromJson(const std::string& text, std::string* problem) {
 }
 
 std::optional<std::string> FileSettingsStorage::read(std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path_, ignored)) {
+        error = path_ + ": is a folder, not a settings file";
+        return std::nullopt;
+    }
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         if (errno != ENOENT) error = path_ + ": " + systemError();
@@ -126,12 +132,13 @@ SettingsModel::SettingsModel(std::unique_ptr<SettingsStorage> storage, Warning w
     : storage_(std::move(storage)), warning_(std::move(warning)) {
     std::string error;
     std::optional<std::string> text = storage_->read(error);
-    if (!error.empty() && warning_) warning_("settings cannot be read (" + error + ")");
+    if (!error.empty() && warning_)
+        warning_("the settings cannot be read (" + error + "); the defaults are used");
     if (!text) return;
     std::string problem;
     settings_ = settingsFromJson(*text, &problem);
     if (!problem.empty() && warning_)
-        warning_("settings: " + problem + "; the default is used for what is wrong");
+        warning_(storage_->name() + ": " + problem + "; the defaults are used for what is wrong");
 }
 
 bool SettingsModel::set(const Settings& settings) {
@@ -140,7 +147,7 @@ bool SettingsModel::set(const Settings& settings) {
     settings_ = taken;
     std::string error;
     if (storage_->write(settingsToJson(settings_), error)) return true;
-    if (warning_) warning_("settings cannot be kept (" + error + ")");
+    if (warning_) warning_("the settings cannot be kept (" + error + ")");
     return false;
 }
 

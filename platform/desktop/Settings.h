@@ -35,6 +35,8 @@ class SettingsStorage {
     virtual std::optional<std::string> read(std::string& error) = 0;
     // Replaces the text as a whole; false with `error` set when it could not be kept.
     virtual bool write(const std::string& text, std::string& error) = 0;
+    // Where the text is, for messages.
+    virtual std::string name() const { return "the settings"; }
 };
 
 // Keeps the settings in memory only (the benchmark, a store that cannot be used).
@@ -57,7 +59,7 @@ class FileSettingsStorage final : public SettingsStorage {
     explicit FileSettingsStorage(std::string path) : path_(std::move(path)) {}
     std::optional<std::string> read(std::string& error) override;
     bool write(const std::string& text, std::string& error) override;
-    const std::string& path() const { return path_; }
+    std::string name() const override { return path_; }
 
   private:
     std::string path_;

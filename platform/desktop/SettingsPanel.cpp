@@ -66,7 +66,7 @@ bool SettingsPanel::build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSi
 void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
     const float s = fit.scale;
     // At the top right, keeping to the window's top edge like the top bar.
-    glm::vec2 min = fit.toWindow(kGearMin) - glm::vec2(0, fit.offset.y), size = kGearSize * s;
+    glm::vec2 min = fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), size = kGearSize * s;
     ImGui::SetNextWindowPos(im(min));
     ImGui::SetNextWindowSize(im(size));
     ImGui::Begin("##settings-gear", nullptr, kOverlayFlags);

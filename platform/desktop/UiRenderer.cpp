@@ -448,7 +448,13 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         }
         case UiElement::Kind::Image: {
             const IconLabel* icon = iconOf(object.name(), kIconImages, std::size(kIconImages));
-            if (icon && icon->pill) {
+            auto picture = pictures_.find(element.picture);
+            if (picture != pictures_.end()) {
+                // The texture's rows run bottom up.
+                list->AddImageRounded(
+                    reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->second)), im(min),
+                    im(max), ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, rounding);
+            } else if (icon && icon->pill) {
                 list->AddRectFilled(im(min), im(max), rgba(kPill),
                                     std::min(30.0f * s, size.y * 0.5f));
             } else if (icon && icon->icon == Icon::Bolt) {

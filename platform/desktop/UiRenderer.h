@@ -3,6 +3,7 @@
 // scene's UI elements, scaled from the 1080 x 1920 reference canvas to the window. Every
 // element that takes the pointer is an ImGui window of its own, stacked in drawing order, so
 // ImGui knows which one is under the pointer and both pointer-over-UI tests can ask it.
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,9 @@ class UiRenderer {
     // Draws the built UI into the bound framebuffer; `factor` scales it beyond the drawable.
     void draw(float factor);
 
+    // The texture an image showing `model` draws (see UiElement::picture).
+    void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
+
     ImFont* font() const { return font_; }
     // A panel is still sliding in: the frame rate stays up.
     bool animating() const { return animating_; }
@@ -57,6 +61,7 @@ class UiRenderer {
     bool initialized_ = false;
     float framebufferScale_ = 1;
     std::vector<UiBox> boxes_;
+    std::map<std::string, unsigned> pictures_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.

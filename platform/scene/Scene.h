@@ -19,6 +19,10 @@ namespace spinville {
 struct Shape {
     std::string kind;  // box, cylinder, ring, sphere, plane, camera; empty: nothing drawn
     Color color;
+    // A modelled look drawn in place of the kind (which still gives the shape taps hit), and
+    // the object whose being shown turns the model from its unbuilt grey to its own colours.
+    std::string model;
+    GameObject* paintedWhile = nullptr;
 };
 
 // An on-screen UI element. The rect is [x, y, width, height] in the 1080 x 1920 reference
@@ -28,13 +32,15 @@ struct UiElement {
     Kind kind = Kind::Panel;
     std::array<float, 4> rect{};
     Color color;  // a panel's or image's fill; labels and buttons keep theirs in the TextLabel
+    std::string picture;  // an image showing a model (its name), drawn once at start
 };
 
 struct SceneObject {
     std::unique_ptr<GameObject> object;
     std::string file;  // the scene file that declares it
     Shape shape;
-    std::string motion;  // the animator's motion when drawn (bob, spin, ...)
+    std::string motion;          // the animator's motion when drawn (bob, spin, ...)
+    GameObject* pace = nullptr;  // the object whose animator's speed the motion follows
     std::optional<UiElement> ui;
 };
 

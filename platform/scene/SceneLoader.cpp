@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/scene/ModelNames.h"
 
 namespace spinville {
 
@@ -311,7 +312,7 @@ class SceneLoader {
 
     void readShape(const json& v, SceneObject& entry, const Where& at) {
         expectObject(v, at);
-        checkKeys(v, {"kind", "color"}, at, "shape.");
+        checkKeys(v, {"kind", "color", "model", "paintedWhile"}, at, "shape.");
         if (const json* k = member(v, "kind")) {
             Where kw = at.withField("shape.kind");
             entry.shape.kind = readName(*k, kw);
@@ -323,6 +324,20 @@ class SceneLoader {
         }
         if (const json* c = member(v, "color"))
             entry.shape.color = readColor(*c, at.withField("shape.color"));
+        if (const json* m = member(v, "model")) {
+            Where mw = at.withField("shape.model");
+            entry.shape.model = readName(*m, mw);
+            if (!isModelName(entry.shape.model)) fail(mw, "unknown model " + entry.shape.model);
+        }
+        if (const json* p = member(v, "paintedWhile"))
+            entry.shape.paintedWhile = namedObject(*p, at.withField("shape.paintedWhile"));
+    }
+
+    GameObject* namedObject(const json& v, const Where& at) {
+        std::string name = readName(v, at);
+        GameObject* o = scene_->find(name);
+        if (!o) fail(at, "no object named " + name);
+        return o;
     }
 
     void readParts(const json& d, GameObject& o, SceneObject& entry, const Where& at) {
@@ -335,7 +350,7 @@ class SceneLoader {
         }
         if (const json* v = member(d, "animator")) {
             expectObject(*v, at.withField("animator"));
-            checkKeys(*v, {"speed", "enabled", "motion"}, at, "animator.");
+            checkKeys(*v, {"speed", "enabled", "motion", "pace"}, at, "animator.");
             Animator& a = o.addAnimator();
             if (const json* e = member(*v, "speed"))
                 a.speed = readFloat(*e, at.withField("animator.speed"));
@@ -343,6 +358,8 @@ class SceneLoader {
                 a.enabled = readBool(*e, at.withField("animator.enabled"));
             if (const json* e = member(*v, "motion"))
                 entry.motion = readText(*e, at.withField("animator.motion"));
+            if (const json* e = member(*v, "pace"))
+                entry.pace = namedObject(*e, at.withField("animator.pace"));
         }
         if (const json* v = member(d, "renderer")) {
             expectObject(*v, at.withField("renderer"));
@@ -378,8 +395,9 @@ class SceneLoader {
 
     void readUi(const json& v, GameObject& o, SceneObject& entry, const Where& at) {
         expectObject(v, at.withField("ui"));
-        checkKeys(v, {"kind", "rect", "text", "color", "handler", "interactable", "target"}, at,
-                  "ui.");
+        checkKeys(v,
+                  {"kind", "rect", "text", "color", "handler", "interactable", "target", "picture"},
+                  at, "ui.");
         const json* kind = member(v, "kind");
         if (!kind) fail(at.withField("ui.kind"), "missing");
         std::string k = readName(*kind, at.withField("ui.kind"));
@@ -403,6 +421,12 @@ class SceneLoader {
                 fail(at.withField(std::string("ui.") + key), "only a button has it");
         if (!hasText && member(v, "text"))
             fail(at.withField("ui.text"), "only a label or button has it");
+        if (const json* p = member(v, "picture")) {
+            Where pw = at.withField("ui.picture");
+            if (ui.kind != UiElement::Kind::Image) fail(pw, "only an image has it");
+            ui.picture = readName(*p, pw);
+            if (!isModelName(ui.picture)) fail(pw, "unknown model " + ui.picture);
+        }
 
         if (const json* r = member(v, "rect")) {
             Where rw = at.withField("ui.rect");

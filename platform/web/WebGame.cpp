@@ -38,6 +38,31 @@ using desktop::RuntimeSettings;
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kScreenshotDir = "/screenshots";
 
+// The player's settings (music, sounds, frame rate) in a key of their own beside the game's,
+// not among them: the Delete key's reset leaves them.
+constexpr const char* kSettingsKey = "spinville-settings";
+
+// A rAF tick this much or less before the frame is due draws it (the display's ticks do not
+// fall exactly on the frame pacer's times).
+constexpr double kFrameSlackSeconds = 0.004;
+
+class PageSettingsStorage final : public desktop::SettingsStorage {
+  public:
+    explicit PageSettingsStorage(TextStorage& storage) : storage_(storage) {}
+    std::optional<std::string> read(std::string&) override { return storage_.get(kSettingsKey); }
+    bool write(const std::string& text, std::string& error) override {
+        if (storage_.set(kSettingsKey, text)) return true;
+        error = "the browser's storage is full";
+        return false;
+    }
+    std::string name() const override {
+        return std::string("localStorage \"") + kSettingsKey + "\"";
+    }
+
+  private:
+    TextStorage& storage_;
+};
+
 struct Page {
     LocalStorage storage;
     std::unique_ptr<GameRuntime> runtime;
@@ -93,12 +118,16 @@ RuntimeSettings pageSettings() {
         s.peakMemoryMegabytes = spinville_page_memory_megabytes;
     } else {
         s.openStore = openBrowserStore;
+        s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
     }
     return s;
 }
 
 void frame() {
     GameRuntime& runtime = *page->runtime;
+    // The browser calls at the display's rate; the game draws at its own pace (30 frames a
+    // second while nothing moves, or as the player chose).
+    if (runtime.secondsToNextFrame() > kFrameSlackSeconds) return;
     FrameOutcome outcome = runtime.frame();
     if (!page->firstFrameTold && runtime.firstFrameDrawn()) {
         page->firstFrameTold = true;

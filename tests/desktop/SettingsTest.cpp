@@ -106,6 +106,17 @@ TEST(Settings, ABadOrUnwritableFileIsReportedAndTheGameKeepsTheChoice) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("cannot be kept"), std::string::npos);
 
+    // A folder where the file should be: the defaults, and nothing can be kept there.
+    warnings.clear();
+    const std::string folder = dir.path() + "/taken";
+    fs::create_directories(settingsPathIn(folder));
+    SettingsModel overFolder(std::make_unique<FileSettingsStorage>(settingsPathIn(folder)), warn);
+    EXPECT_EQ(overFolder.get(), Settings{});
+    EXPECT_FALSE(overFolder.set({false, false, 60}));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("is a folder"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(fs::is_directory(settingsPathIn(folder)));
+
     // A frame rate that is not offered falls back to the full rate.
     MemorySettingsStorage* memory = new MemorySettingsStorage;
     SettingsModel inMemory{std::unique_ptr<SettingsStorage>(memory)};

@@ -18,6 +18,18 @@ async function freshPage(viewport) {
   return page;
 }
 
+// Where the named object is once it has come to rest (panels slide in as the game starts).
+async function restingPoint(page, name) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const point = await pointOf(page, name);
+    if (point && last && point[0] === last[0] && point[1] === last[1]) return point;
+    last = point;
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  throw new Error(`${name} does not come to rest: ${last}`);
+}
+
 const canvasSize = (page) => page.evaluate(() => {
   const c = document.getElementById("canvas");
   return [c.width, c.height];
@@ -34,17 +46,16 @@ await steps([
   ["the UI keeps clear of the safe-area insets", async () => {
     const plain = await freshPage(PHONE);
     await openGame(plain, server.url);
-    const before = await pointOf(plain, "reklamButtonu");
+    const before = await restingPoint(plain, "reklamButtonu");
     await plain.close();
     const notched = await freshPage(PHONE);
     const session = await notched.createCDPSession();
     await session.send("Emulation.setSafeAreaInsetsOverride",
                        {insets: {top: 100, left: 0, bottom: 0, right: 0}});
     await openGame(notched, server.url);
-    const after = await pointOf(notched, "reklamButtonu");
-    // The 1080x1920 layout fits the 390 pixels' width either way; the 744 pixels below the
-    // notch centre it 50 pixels lower.
-    if (Math.abs(after[1] - before[1] - 50) > 1 || Math.abs(after[0] - before[0]) > 1)
+    const after = await restingPoint(notched, "reklamButtonu");
+    // The button keeps to the top of the screen: below the notch, 100 pixels lower.
+    if (Math.abs(after[1] - before[1] - 100) > 1 || Math.abs(after[0] - before[0]) > 1)
       throw new Error(`Rewards button at ${before}, with the notch at ${after}`);
     await notched.close();
   }],
