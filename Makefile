@@ -98,8 +98,8 @@ SECONDS  ?= 60
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSPINVILLE_FUZZ=ON -DSPINVILLE_DESKTOP=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-scene fuzz-script
-	@for target in scene:131072 script:8192; do \
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-scene fuzz-script fuzz-save
+	@for target in scene:131072 script:8192 save:65536; do \
 	  name=$${target%%:*}; mkdir -p $(FUZZ_DIR)/corpus/$$name $(FUZZ_DIR)/findings/$$name; \
 	  echo "fuzz-$$name: $(SECONDS) s"; \
 	  $(FUZZ_DIR)/bin/fuzz-$$name -max_total_time=$(SECONDS) -timeout=25 -max_len=$${target##*:} \

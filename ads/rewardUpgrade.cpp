@@ -8,6 +8,7 @@
 #include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/Engine.h"
+#include "state/Counters.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -52,8 +53,8 @@ void rewardUpgrade::raiseSelectedBuilding() {
 
     float step = building(n).incomeStep;
     float tenSteps = static_cast<float>(kFreeLevels) * step;
-    float doubling = static_cast<float>(GameData::Katlandihazir * kFreeLevels);
-    level = level + kFreeLevels;
+    float doubling = static_cast<float>(GameData::Katlandihazir) * kFreeLevels;
+    level = saturatingAdd(level, kFreeLevels);
     GameData::buildingIncome(n) = GameData::buildingIncome(n) + tenSteps;
     GameData::Coinartis = GameData::Coinartis + doubling * step;
 

@@ -1,15 +1,20 @@
 // The cost of the game's write-through: one float property written through GameData, on the
-// LMDB store and on the in-memory store, against SQLite in WAL mode with one prepared autocommit
-// upsert per write; and the cost of loading all 126 keys.
+// save file (while its sync thread runs) and on the in-memory store, against SQLite in WAL mode
+// with one prepared autocommit upsert per write; and the cost of loading all 126 keys. The
+// write rows also report the median, 99th and 99.9th percentile of single writes (p50_ns,
+// p99_ns, p999_ns), each timed on its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/MemoryLog.h"
-#include "platform/store/LmdbStore.h"
+#include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
 #include "state/GameData.h"
 #include "tests/support/ScratchDir.h"
@@ -30,32 +35,56 @@ class QuietLog final : public Log {
     void warning(std::string_view) override {}
 };
 
+// Times each of `write`'s calls on its own and reports the percentiles of single calls.
+template <typename Write>
+void timeEachCall(benchmark::State& state, Write&& write) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<int64_t> nanos;
+    nanos.reserve(1 << 20);
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        write();
+        Clock::time_point end = Clock::now();
+        if (nanos.size() < nanos.capacity())
+            nanos.push_back(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count());
+    }
+    if (nanos.empty()) return;
+    std::sort(nanos.begin(), nanos.end());
+    auto at = [&](double q) {
+        return static_cast<double>(
+            nanos[std::min(nanos.size() - 1, static_cast<size_t>(q * nanos.size()))]);
+    };
+    state.counters["p50_ns"] = at(0.5);
+    state.counters["p99_ns"] = at(0.99);
+    state.counters["p999_ns"] = at(0.999);
+}
+
 // The income tick's write: coins grow by a fifth of the rate.
 void writeCoins(benchmark::State& state, KeyValueStore& store) {
     GameData::attach(&store);
     GameData::unload();
     GameData::load();
     float step = 1e-9f;
-    for (auto _ : state) {
+    timeEachCall(state, [&] {
         GameData::Coins = GameData::Coins + step;
         benchmark::ClobberMemory();
-    }
+    });
     GameData::attach(nullptr);
     GameData::unload();
 }
 
-void BM_GameDataWrite_LMDB(benchmark::State& state) {
+void BM_GameDataWrite_SaveFile(benchmark::State& state) {
     ScratchDir dir{"bench-store"};
     QuietLog log;
-    std::string error;
-    auto store = LmdbStore::open(dir.path(), log, &error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
+    GameStore opened = openGameStore(dir.path(), log);
+    if (opened.notice) {
+        state.SkipWithError(opened.notice->c_str());
         return;
     }
-    writeCoins(state, *store);
+    writeCoins(state, *opened.store);
 }
-BENCHMARK(BM_GameDataWrite_LMDB)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameDataWrite_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GameDataWrite_Memory(benchmark::State& state) {
     QuietLog log;
@@ -84,16 +113,13 @@ void BM_StoreWrite_SQLiteBaseline(benchmark::State& state) {
                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                        -1, &upsert, nullptr);
     float coins = 1e-8f;
-    for (auto _ : state) {
+    timeEachCall(state, [&] {
         coins += 1e-9f;
         sqlite3_bind_text(upsert, 1, "Coins", 5, SQLITE_STATIC);
         sqlite3_bind_double(upsert, 2, coins);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            state.SkipWithError("SQLite write failed");
-            break;
-        }
+        sqlite3_step(upsert);
         sqlite3_reset(upsert);
-    }
+    });
     sqlite3_finalize(upsert);
     sqlite3_close(db);
 }
@@ -101,16 +127,11 @@ BENCHMARK(BM_StoreWrite_SQLiteBaseline)->Repetitions(5)->ReportAggregatesOnly(tr
 #endif
 
 // A launch: every one of the 126 keys read from a store that holds them all.
-void BM_GameDataLoadAll_LMDB(benchmark::State& state) {
+void BM_GameDataLoadAll_SaveFile(benchmark::State& state) {
     ScratchDir dir{"bench-store"};
     QuietLog log;
-    std::string error;
-    auto store = LmdbStore::open(dir.path(), log, &error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GameData::attach(store.get());
+    GameStore opened = openGameStore(dir.path(), log);
+    GameData::attach(opened.store.get());
     GameData::unload();
     for (const PropertyInfo& p : GameData::properties()) {
         if (p.isFloat) {
@@ -126,7 +147,7 @@ void BM_GameDataLoadAll_LMDB(benchmark::State& state) {
     GameData::attach(nullptr);
     GameData::unload();
 }
-BENCHMARK(BM_GameDataLoadAll_LMDB)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameDataLoadAll_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace spinville

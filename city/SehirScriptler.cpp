@@ -3,6 +3,7 @@
 #include "city/sehirSatinAlma.h"
 #include "display/AmountFormat.h"
 #include "platform/core/Engine.h"
+#include "state/Counters.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -152,7 +153,7 @@ void SehirScriptler::UpgradeBina() {
         GameData::Coinartis =
             GameData::Coinartis + static_cast<float>(GameData::Katlandihazir) * step;
         GameData::Coins = GameData::Coins - price;
-        level = level + 1;
+        level = saturatingAdd(level, 1);
         price = price + price / 10.0f;
     }
     if (level == 0 && GameData::Power >= GameData::Acmafiyati) {
@@ -162,7 +163,7 @@ void SehirScriptler::UpgradeBina() {
         income = income + step;
         GameData::Coinartis =
             GameData::Coinartis + static_cast<float>(GameData::Katlandihazir) * step;
-        level = level + 1;
+        level = saturatingAdd(level, 1);
         price = row.parcelPrice;
     }
     binaLevel->text = "Level " + std::to_string(static_cast<int32_t>(level));

@@ -3,6 +3,7 @@
 #include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/Engine.h"
+#include "state/Counters.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -40,7 +41,7 @@ void sehirSatinAlma::onTap() {
 }
 
 void sehirSatinAlma::tiklandiktanSonra() {
-    GameData::Parsel = GameData::Parsel + 1;
+    GameData::Parsel = saturatingAdd(GameData::Parsel, 1);
     engine().store().setInt(kPaidParcelKey, 0);
     sehirscriptler->parcelCountPending = false;
 }

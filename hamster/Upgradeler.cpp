@@ -10,6 +10,7 @@
 #include "hamster/WheelSlots.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/Engine.h"
+#include "state/Counters.h"
 #include "state/GameData.h"
 
 namespace spinville {
@@ -187,7 +188,7 @@ void Upgradeler::HamsterSatinAl() {
     hide(hamsterBuy);
     auto charge = [] {
         GameData::Coins = GameData::Coins - GameData::Hamsterfiyat;
-        GameData::HamsterSayisi = GameData::HamsterSayisi + 1;
+        GameData::HamsterSayisi = saturatingAdd(GameData::HamsterSayisi, 1);
         GameData::Powerartis = GameData::Powerartis + kHamsterPowerStep;
     };
     const int32_t code = GameData::Carksecili;
@@ -232,7 +233,7 @@ void Upgradeler::CarkGelistir() {
             hide(wheels[slot - 1][tier - 1]);
             show(wheels[slot - 1][tier]);
             GameData::wheelTier(slot) = tier + 1;
-            GameData::Hamsterlimit = GameData::Hamsterlimit + 1;
+            GameData::Hamsterlimit = saturatingAdd(GameData::Hamsterlimit, 1);
         }
 }
 
@@ -240,8 +241,8 @@ void Upgradeler::CarkSatinAlButton() {
     if (!(GameData::Coins >= GameData::Carkfiyat)) return;
     ses->playOneShot(carkses, 1.0f);
     GameData::Coins = GameData::Coins - GameData::Carkfiyat;
-    GameData::HamsterSayisi = GameData::HamsterSayisi + 1;
-    GameData::Hamsterlimit = GameData::Hamsterlimit + 1;
+    GameData::HamsterSayisi = saturatingAdd(GameData::HamsterSayisi, 1);
+    GameData::Hamsterlimit = saturatingAdd(GameData::Hamsterlimit, 1);
     hide(carksatinal->CarkBuyButton);
     const float price = GameData::Carkfiyat;
     for (int slot = 1; slot <= kWheelSlotCount; ++slot) {

@@ -280,9 +280,9 @@ def ui_objects():
     out.append(button("direkarkaTikla", "canvas", [0, 0, 1080, 1920], "",
                       "SehirScriptler.direkSayfaKapat", active=False))
     out.append({"name": "direkUpgrade", "parent": "canvas", "active": False,
-                "ui": ui("panel", [140, 640, 800, 540], color=DARK)})
+                "ui": ui("panel", [140, 660, 800, 500], color=DARK)})
     out.append(label("direkBaslik", "direkUpgrade", [60, 40, 580, 110], "Power line"))
-    out.append(label("direkBilgi", "direkUpgrade", [60, 180, 680, 300],
+    out.append(label("direkBilgi", "direkUpgrade", [60, 150, 680, 300],
                      "Hamsters in the wheels make the power that opens buildings."))
     out.append(button("direkxButton", "direkUpgrade", [650, 14, 136, 136], "X",
                       "SehirScriptler.direkSayfaKapat", active=False))

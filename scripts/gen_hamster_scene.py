@@ -253,6 +253,24 @@ def room_decor():
                     "position": [x, FLOOR_TOP, ROOM_BACK_Z - 3.5],
                     "shape": {"kind": "sphere", "color": [1.0, 0.88, 0.7, 1],
                               "model": "shavings"}})
+    # Striped rugs on the boards in front of the slots.
+    rugs = [([0.56, 0.66, 0.8, 1], [0.88, 0.85, 0.78, 1]), ([0.8, 0.58, 0.58, 1], [0.92, 0.84, 0.72, 1])]
+    for i, x in enumerate(range(58, 140, 20), start=1):
+        base, stripe = rugs[i % 2]
+        out.append({"name": f"hali{i}", "parent": "hamsterRoom",
+                    "position": [x, r(FLOOR_TOP + 0.02), -42.5], "scale": [9, 0.03, 6],
+                    "shape": {"kind": "box", "color": base}})
+        for k, dz in enumerate((-2.2, 2.2), start=1):
+            out.append({"name": f"hali{i}serit{k}", "parent": "hamsterRoom",
+                        "position": [x, r(FLOOR_TOP + 0.04), -42.5 + dz], "scale": [9, 0.02, 0.45],
+                        "shape": {"kind": "box", "color": stripe}})
+    # Toys and food on the floor in front of the slots.
+    for i, x in enumerate((60, 77, 94, 111, 128), start=1):
+        model = "bowl" if i % 2 else "tunnel"
+        out.append({"name": f"oyuncak{i}", "parent": "hamsterRoom",
+                    "position": [x, FLOOR_TOP, -44.5 + (i % 3) * 1.5],
+                    "rotation": [0, (i * 37) % 180, 0],
+                    "shape": {"kind": "cylinder", "color": [0.4, 0.65, 0.95, 1], "model": model}})
     return out
 
 

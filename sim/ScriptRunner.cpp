@@ -7,6 +7,7 @@
 #include "display/AmountFormat.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "sim/FloatText.h"
@@ -178,7 +179,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
     std::string line;
     int number = 0;
     int status = 0;
-    while (std::getline(script, line)) {
+    while (!quitSignal() && std::getline(script, line)) {
         ++number;
         try {
             execute(line);
@@ -201,6 +202,12 @@ int ScriptRunner::run(std::istream& script, std::ostream& err) {
         }
     }
     out_.flush();
+    if (int sig = quitSignal()) {
+        // Ended from outside, as a device ends an app: the pause handlers run first.
+        if (engine_) engine_->pause(true);
+        store_->flush();
+        return 128 + sig;
+    }
     store_->flush();
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/MemoryStore.h"
 #ifndef __EMSCRIPTEN__
@@ -59,16 +60,26 @@ int main(int argc, char** argv) {
     }
     ComponentRegistry registry;
     registerGameComponents(registry);
+    struct Refused {
+        std::string line;
+    };
     auto makeStore = [&](Log& log) -> std::unique_ptr<KeyValueStore> {
         if (!options->storeDir) return std::make_unique<MemoryStore>(log);
 #ifdef __EMSCRIPTEN__
         return nullptr;  // refused above
 #else
         GameStore opened = openGameStore(*options->storeDir, log);
+        if (opened.refusal) throw Refused{*opened.refusal};
         if (opened.notice) std::cerr << "spinville-sim: " << *opened.notice << "\n";
         return std::move(opened.store);
 #endif
     };
-    ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);
-    return runner.run(options->script == "-" ? std::cin : file, std::cerr);
+    try {
+        ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);
+        watchQuitSignals();
+        return runner.run(options->script == "-" ? std::cin : file, std::cerr);
+    } catch (const Refused& refused) {
+        std::cerr << "spinville-sim: " << refused.line << "\n";
+        return 1;
+    }
 }

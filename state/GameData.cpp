@@ -202,8 +202,15 @@ Property<int32_t>& GameData::wheelHamsters(int slot) {
 }
 
 void GameData::resetStoredSettings(Log& log) {
-    if (gamedata_detail::store) gamedata_detail::store->deleteAll();
-    log.plain("All stored settings deleted.");
+    std::string copy;
+    if (gamedata_detail::store) {
+        gamedata_detail::store->deleteAll();
+        copy = gamedata_detail::store->erasedCopyPath();
+    }
+    // The copy lets a player undo a reset pressed by accident.
+    log.plain(copy.empty()
+                  ? "All stored settings deleted."
+                  : "All stored settings deleted (a copy of them is kept in " + copy + ").");
 }
 
 std::span<const PropertyInfo> GameData::properties() {

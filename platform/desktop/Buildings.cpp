@@ -78,7 +78,7 @@ void cottage(ModelKit& k, glm::vec3 base, glm::vec3 size, Rgb wall, Rgb roof) {
 void tree(ModelKit& k, glm::vec3 base, float height, Rgb leaf = kLeaf) {
     k.paint(kWood).cylinder(base, 0.1f, height * 0.45f, 6);
     k.paint(leaf).sphere(base + glm::vec3(0, height * 0.65f, 0),
-                         glm::vec3(height * 0.32f, height * 0.36f, height * 0.32f), 4, 7);
+                         glm::vec3(height * 0.32f, height * 0.36f, height * 0.32f), 3, 6);
 }
 
 // A chimney whose top is where the building's smoke rises.

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/QuitSignals.h"
 #include "platform/desktop/GameRuntime.h"
+#include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
 
@@ -57,6 +59,13 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
     if (options.benchmarkFrames == 0 || options.storeDir) {
         std::string dir = options.storeDir ? *options.storeDir : defaultStoreDirectory();
         s.openStore = [dir](Log& log) { return openGameStore(dir, log); };
+        // Save codes beside the saved game: the one an import replaced, and each export.
+        s.keepReplacedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kBeforeImportStem, code, error);
+        };
+        s.keepExportedSave = [dir](const std::string& code, std::string& error) {
+            return writeNewSaveCodeFile(dir, kExportStem, code, error);
+        };
     }
     // The player's settings live beside the saved game; the benchmark keeps its own in memory.
     if (s.openStore) {
@@ -91,9 +100,13 @@ void waitForNextFrame(double seconds) {
 
 // The desktop's loop: frames at the pace the game asks for (60 a second while something
 // moves, 30 when nothing does), and while paused a wait for the window's events.
+// SIGHUP, SIGINT, SIGQUIT and SIGTERM end the loop like closing the window: the pause handlers
+// run and the save is synced before the game exits.
 int play(GameRuntime& runtime) {
+    watchQuitSignals();  // before SDL starts, which then keeps these handlers
     if (int status = runtime.start(); status != 0) return status;
     for (;;) {
+        if (quitSignal()) break;
         FrameOutcome outcome = runtime.frame();
         if (outcome == FrameOutcome::Quit) break;
         if (outcome == FrameOutcome::Paused) {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "display/AmountFormat.h"
+#include "hamster/WheelSlots.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
@@ -17,9 +19,28 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
 #include "state/GameData.h"
 
 namespace spinville::desktop {
+
+namespace {
+
+// The price written on a sign: the parcel for sale (its buy object carries the tag "Buy1")
+// costs the next parcel's price, the hamster room's sale sign tabelaN the wheel of slot N. In
+// the amount text the game shows for that price in its panels.
+std::optional<std::string> signPrice(const SceneObject& entry) {
+    const GameObject& object = *entry.object;
+    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    int slot = 0;
+    char rest = 0;
+    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
+        slot <= kWheelSlotCount)
+        return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
+    return std::nullopt;
+}
+
+}  // namespace
 
 namespace {
 
@@ -34,6 +55,13 @@ double secondsSince(Clock::time_point t) {
 constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
+
+// A message box needs a screen: none with SDL's offscreen driver or without a display.
+bool canShowMessageBox() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 }  // namespace
 
@@ -62,10 +90,21 @@ bool GameRuntime::openStore() {
         store_ = std::make_unique<MemoryStore>(log_);
     } else {
         GameStore opened = settings_.openStore(log_);
+        if (opened.refusal) {
+            std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+            if (canShowMessageBox() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
+                std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
+            return false;
+        }
         if (opened.notice) {
             showNotice(*opened.notice);
             std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
         }
+        // A disk that fills up in play is told on the screen as well as in the log.
+        if (opened.saveFile)
+            opened.saveFile->onProblem([this](const std::string& text) { showNotice(text); });
         store_ = std::move(opened.store);
     }
     if (!store_) return false;
@@ -148,6 +187,12 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
                 setPaused(minimised_ || (hadFocus_ && !focused_));
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // While the save-code panel is open its keys are not the game's (Delete typed into
+            // the import box would erase the save).
+            if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
+            return;
         default:
             input_.handle(e);
             return;
@@ -155,13 +200,17 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
 }
 
 void GameRuntime::step(float dt) {
-    input_.setBlocked(ads_.showing().has_value());
+    // A confirmed import replaces the save and the scene before the frame, not within one.
+    saveFlow_->finishImport();
+    if (quit_) return;
+    const bool covered = ads_.showing().has_value() || saveFlow_->open();
+    input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
     ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
     Scene& scene = engine_->scene();
     // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert) has the pointer.
-    if (input_.pressedThisFrame() && !ads_.showing() && !overUi_.raycastHitsUi()) {
+    // the advert, or the save-code panel) has the pointer.
+    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
         Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
         if (GameObject* hit = pickCollider(scene, ray)) {
             animation_.press(*hit);
@@ -173,14 +222,14 @@ void GameRuntime::step(float dt) {
     particles_.update(scene, engine_->time(), dt);
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
-                   {static_cast<float>(width_), static_cast<float>(height_)},
-                   formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false));
+                   {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
         applySettings();
     }
+    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
     drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
@@ -216,8 +265,10 @@ int GameRuntime::finish() {
     // The pause handler runs while the store is still open; then everything written is forced
     // to the disk and the store is closed.
     if (engine_) {
-        if (!paused_) engine_->pause(true);
-        store_->flush();
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
         engine_->destroy();
         engine_.reset();
     }
@@ -256,6 +307,7 @@ int GameRuntime::start() {
                                   : std::make_unique<MemorySettingsStorage>(),
         [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
     applySettings();
+    setUpSaveCodes();
     capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
 
     registerGameComponents(registry_);
@@ -264,10 +316,10 @@ int GameRuntime::start() {
     uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
     engine_ = std::make_unique<Engine>(registry_, services, seed);
     updateSizes();
-    std::string scene =
+    scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
     try {
-        engine_->load(scene);
+        engine_->load(scenePath_);
     } catch (const SceneError& e) {
         std::fprintf(stderr, "spinville: %s\n", e.what());
         engine_.reset();
@@ -284,6 +336,73 @@ int GameRuntime::start() {
         benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
     lastFrame_ = Clock::now();
     return 0;
+}
+
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    GameData::unload();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
 }
 
 FrameOutcome GameRuntime::frame() {
@@ -338,7 +457,8 @@ bool GameRuntime::busy() {
     }
     double now = secondsSince(started_);
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
-           settingsPanel_.animating(now) || ads_.showing().has_value();
+           settingsPanel_.animating(now) || savePanel_->animating(now) ||
+           ads_.showing().has_value();
 }
 
 void GameRuntime::printStats() const {

@@ -23,6 +23,8 @@
 #include "platform/desktop/GlScreenCapture.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/Particles.h"
+#include "platform/desktop/SaveCodeFlow.h"
+#include "platform/desktop/SaveCodePanel.h"
 #include "platform/desktop/SceneMath.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/SdlAudio.h"
@@ -36,6 +38,7 @@
 #include "platform/services/Locale.h"
 #include "platform/services/Log.h"
 #include "platform/store/GameStore.h"
+#include "savecode/SaveTransfer.h"
 
 namespace spinville::desktop {
 
@@ -73,6 +76,16 @@ struct RuntimeSettings {
     bool stats = false;
     // The benchmark's peak memory figure in MB; negative when unknown.
     std::function<double()> peakMemoryMegabytes;
+    // Keeps the code of a save that an import is about to replace (a file beside the saved
+    // game); without it an import is refused.
+    KeepReplacedSave keepReplacedSave;
+    // The clipboard, where it is not SDL's (a page's is the browser's): put a text on it, and
+    // ask for its text, which then comes through GameRuntime::pasteSaveCode.
+    std::function<void(const std::string& text)> copyText;
+    std::function<void()> requestPaste;
+    // Keeps an exported save code where the player finds it again; may be left empty.
+    std::function<std::optional<std::string>(const std::string& code, std::string& error)>
+        keepExportedSave;
 };
 
 enum class FrameOutcome { Drawn, Paused, Quit };
@@ -124,6 +137,14 @@ class GameRuntime {
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
 
+    // The save code of the game as it is now.
+    std::string exportSaveCode();
+    // Replaces the whole save with a checked code's and starts the game again from it, as a
+    // launch does. Refused, with the game going on untouched, when the save cannot be replaced.
+    ImportOutcome replaceSave(const SaveCodeContents& code);
+    // A text from the clipboard for the import box, when it is shown.
+    void pasteSaveCode(const std::string& text);
+
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
@@ -137,6 +158,9 @@ class GameRuntime {
     // sliding in, an advert.
     bool busy();
     void printStats() const;
+    void setUpSaveCodes();
+    // The scene loaded again and the game launched from the store, as at the start.
+    bool relaunch();
 
     RuntimeSettings settings_;
     Clock::time_point started_;
@@ -162,6 +186,9 @@ class GameRuntime {
     FramePacer pacer_;
     std::optional<CameraPose> lastCamera_;
     bool statsPrinted_ = false;
+    std::string scenePath_;
+    std::unique_ptr<SaveCodeFlow> saveFlow_;
+    std::unique_ptr<SaveCodePanel> savePanel_;
 
     std::string notice_;
     float noticeLeft_ = 0;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+
+#include "platform/desktop/NewFile.h"
 
 namespace spinville::desktop {
 
@@ -94,11 +97,21 @@ bool GlScreenCapture::take(const Request& r, int width, int height, int msaa,
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    std::string path = (std::filesystem::path(folder_) / r.fileName).string();
-    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        std::fprintf(stderr, "spinville: cannot write screenshot %s\n", path.c_str());
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+    };
+    std::string error = "the picture could not be encoded";
+    std::optional<std::string> written;
+    if (stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3))
+        written = writeNewFile(folder_, r.fileName, png, &error);
+    if (!written) {
+        std::fprintf(stderr, "spinville: cannot write screenshot %s in %s: %s\n",
+                     r.fileName.c_str(), folder_.c_str(), error.c_str());
         return false;
     }
+    const std::string& path = *written;
     std::printf("spinville: screenshot %s (%dx%d)\n", path.c_str(), w, h);
     std::fflush(stdout);
     written_.push_back(path);

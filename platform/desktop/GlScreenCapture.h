@@ -1,7 +1,8 @@
 #pragma once
 // Screenshots: the game asks during a frame; once that frame is drawn, the frame is drawn once
 // more into an offscreen framebuffer at `superSize` times the window's resolution, read back
-// and written as a PNG file into the screenshot folder.
+// and written as a PNG file into the screenshot folder, under the name asked for or, when that
+// is taken, the first free one after it (a picture already there is never replaced).
 #include <functional>
 #include <string>
 #include <string_view>

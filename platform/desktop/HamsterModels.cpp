@@ -16,11 +16,14 @@ constexpr Rgb kFur{0xF4A460}, kBelly{0xFFF3E0}, kPink{0xF48FB1}, kEye{0x1A1A1A};
 constexpr Rgb kWood{0xA1887F}, kDarkWood{0x795548}, kRope{0xE6CFA0}, kSteel{0xB0BEC5};
 constexpr Rgb kDarkSteel{0x78909C}, kGold{0xFFC107}, kDeepGold{0xFFA000}, kLightGold{0xFFE082};
 
-// A hamster about 0.9 m long facing -x (the way its wheel's rim runs under it), its paws
-// cycling and its body bobbing as it runs.
+// A hamster about 0.9 m long, its paws cycling and its body bobbing as it runs.
 void hamster(ModelKit& k) {
     // Its object's place is on the inside of the rim: the body sits a little above it.
-    k.push(glm::scale(glm::translate(glm::mat4(1), {0, 0.22f, 0}), glm::vec3(0.95f)));
+    // Made facing -x, turned to face +x: the wheel turns clockwise on screen, so the rim
+    // under the hamster runs to the left and the hamster runs to the right.
+    k.push(glm::scale(glm::rotate(glm::translate(glm::mat4(1), {0, 0.22f, 0}), glm::pi<float>(),
+                                  glm::vec3(0, 1, 0)),
+                      glm::vec3(0.95f)));
     k.paint(kFur).sphere({0.05f, 0, 0}, {0.45f, 0.36f, 0.36f}, 4, 8);
     k.paint(kBelly).sphere({0, -0.1f, 0}, {0.36f, 0.24f, 0.3f}, 3, 6);
     k.paint(kFur).sphere({-0.4f, 0.12f, 0}, {0.27f, 0.25f, 0.26f}, 4, 7);
@@ -144,6 +147,31 @@ void coin(ModelKit& k) {
     k.pop();
 }
 
+// A food bowl full of seeds, 1.6 m across.
+void bowl(ModelKit& k) {
+    k.contactShadow({0, 0, 0}, 1.0f);
+    k.paint({0x42A5F5}).cylinder({0, 0, 0}, 0.65f, 0.45f, 12, 0.85f);
+    k.paint({0x1E88E5}).cylinder({0, 0.45f, 0}, 0.86f, 0.08f, 12, 0.8f);
+    k.paint({0xD7B27A}).dome({0, 0.38f, 0}, 0.7f, 2, 10);
+    k.paint({0x6D4C41});
+    for (int i = 0; i < 7; ++i) {
+        float a = kTau * i / 7;
+        k.box({0.35f * std::cos(a), 0.62f, 0.35f * std::sin(a)}, {0.12f, 0.06f, 0.07f});
+    }
+    k.paint({0xFF8A65}).box({0.1f, 0.72f, -0.1f}, {0.3f, 0.08f, 0.09f});
+}
+
+// A bendy tunnel of two coloured tubes lying on the floor.
+void tunnel(ModelKit& k) {
+    for (int i = 0; i < 3; ++i) {
+        k.paint(i % 2 ? Rgb{0x66BB6A} : Rgb{0xFFCA28});
+        k.push(glm::rotate(glm::translate(glm::mat4(1), {1.1f * i, 0.55f, 0.25f * i}),
+                           glm::half_pi<float>() + 0.2f * i, glm::vec3(0, 1, 0)));
+        k.hoop({0, 0, 0}, 0.5f, 0.14f, 1.1f, 10);
+        k.pop();
+    }
+}
+
 // A shelf with jars and a ball on the back wall.
 void shelf(ModelKit& k) {
     k.paint(kDarkWood).box({0, 0, 0}, {6.0f, 0.25f, 1.2f});
@@ -188,6 +216,10 @@ Mesh makeHamsterModel(std::string_view name) {
         shelf(k);
     } else if (name == "bottle") {
         bottle(k);
+    } else if (name == "bowl") {
+        bowl(k);
+    } else if (name == "tunnel") {
+        tunnel(k);
     } else if (name == "shavings") {
         shavings(k);
     } else {

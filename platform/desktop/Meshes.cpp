@@ -1,10 +1,13 @@
 #include "platform/desktop/Meshes.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/desktop/ModelKit.h"
 #include "platform/scene/ModelNames.h"
@@ -104,10 +107,9 @@ Mesh makeCylinder() {
     return b.mesh;
 }
 
-Mesh makeSphere() {
+Mesh makeSphere(int rings = 7, int segments = 12) {
     Builder b;
-    constexpr int rings = 7, segments = 12;
-    auto point = [](int ring, int seg) {
+    auto point = [&](int ring, int seg) {
         float theta = kPi * ring / rings, phi = 2 * kPi * seg / segments;
         return glm::vec3(0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta),
                          0.5f * std::sin(theta) * std::sin(phi));
@@ -159,17 +161,61 @@ Mesh makeRing() {
     return b.mesh;
 }
 
+Mesh indexed(Mesh mesh) {
+    buildIndices(mesh);
+    return mesh;
+}
+
 }  // namespace
 
+void buildIndices(Mesh& mesh) {
+    struct Key {
+        MeshVertex v;
+        bool operator==(const Key& o) const {
+            return std::memcmp(&v, &o.v, sizeof(MeshVertex)) == 0;
+        }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<std::string_view>()(
+                std::string_view(reinterpret_cast<const char*>(&k.v), sizeof(MeshVertex)));
+        }
+    };
+    static_assert(sizeof(MeshVertex) == 32, "no padding bytes to compare");
+    mesh.unique.clear();
+    mesh.indices.clear();
+    std::unordered_map<Key, uint32_t, Hash> seen;
+    size_t split = mesh.model ? mesh.firstSeeThrough : mesh.vertices.size();
+    mesh.uniqueSplit = 0;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        if (i == split) {
+            // See-through vertices never share with solid ones.
+            seen.clear();
+            mesh.uniqueSplit = mesh.unique.size();
+        }
+        auto [it, added] = seen.emplace(Key{mesh.vertices[i]}, mesh.unique.size());
+        if (added) mesh.unique.push_back(mesh.vertices[i]);
+        mesh.indices.push_back(it->second);
+    }
+    if (split >= mesh.vertices.size()) mesh.uniqueSplit = mesh.unique.size();
+}
+
 const Mesh* primitiveMesh(std::string_view kind) {
-    static const Mesh box = makeBox(), plane = makePlane(), cylinder = makeCylinder(),
-                      sphere = makeSphere(), ring = makeRing();
+    static const Mesh box = indexed(makeBox()), plane = indexed(makePlane()),
+                      cylinder = indexed(makeCylinder()), sphere = indexed(makeSphere()),
+                      ring = indexed(makeRing());
     if (kind == "box") return &box;
     if (kind == "plane") return &plane;
     if (kind == "cylinder") return &cylinder;
     if (kind == "sphere") return &sphere;
     if (kind == "ring") return &ring;
     return nullptr;
+}
+
+const Mesh* puffMesh() {
+    // Smoke puffs are many and soft: a coarse ball reads the same.
+    static const Mesh puff = indexed(makeSphere(4, 7));
+    return &puff;
 }
 
 const Mesh* modelMesh(std::string_view name) {
@@ -181,6 +227,7 @@ const Mesh* modelMesh(std::string_view name) {
                 mesh = makeBuilding(std::stoi(n.substr(8)));
             else if (mesh = makeTownModel(n); mesh.vertices.empty())
                 mesh = makeHamsterModel(n);
+            buildIndices(mesh);
             m.emplace(n, std::move(mesh));
         }
         return m;

@@ -56,10 +56,22 @@ struct Mesh {
     bool keepsScale = true;     // false: drawn in metres, unscaled
     bool standsOnBase = false;  // its origin is the bottom of its object's box, not the middle
     bool paintable = false;     // greyed while its object's paintedWhile object is hidden
+
+    // The same triangles for drawing: each distinct vertex once, and for every vertex of the
+    // list its index there (the two triangles of a flat quad share two vertices). Solid
+    // vertices come first, see-through ones from `uniqueSplit` on.
+    std::vector<MeshVertex> unique;
+    std::vector<uint32_t> indices;
+    size_t uniqueSplit = 0;
 };
+
+// Fills in a mesh's unique vertices and indices from its triangle list.
+void buildIndices(Mesh& mesh);
 
 // The mesh of a shape kind; null for kinds that draw nothing (camera, empty, unknown).
 const Mesh* primitiveMesh(std::string_view kind);
+// A coarse ball for the many pieces of smoke.
+const Mesh* puffMesh();
 // The mesh of a model name (see platform/scene/ModelNames.h); null for an unknown name.
 const Mesh* modelMesh(std::string_view name);
 // The pose of a moving part at animator phase `phase` (cycles played).

@@ -241,16 +241,17 @@ void ModelKit::disc(glm::vec3 centre, float radius, int sides) {
     }
 }
 
-void ModelKit::contactShadow(glm::vec3 centre, float radius) {
+void ModelKit::contactShadow(glm::vec3 centre, float radius, int layers) {
     uint8_t keepColour[3] = {colour_[0], colour_[1], colour_[2]};
     uint8_t keepAlpha = alpha_, keepSlot = slot_, keepGlow = glow_;
     paint({0x2b3a20}, 80);
     glow_ = 0;
     glm::vec3 c = centre + glm::vec3(0, 0.03f, 0);
     glm::vec3 below = c - glm::vec3(0, 1, 0);
-    // Two discs, a wide faint one and a darker core: a soft edge for four triangles more.
+    // Two discs, a wide faint one and a darker core: a soft edge for a few triangles more.
     constexpr int sides = 10;
-    for (float r : {radius, radius * 0.65f}) {
+    for (int layer = 0; layer < layers; ++layer) {
+        float r = layer == 0 ? radius : radius * 0.65f;
         for (int i = 0; i < sides; ++i) {
             float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
             triangle(c, c + ring(a0, r, 0), c + ring(a1, r, 0), below);

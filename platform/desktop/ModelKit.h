@@ -54,7 +54,7 @@ class ModelKit {
     // A flat disc on the ground plane (drawn a hair above it, facing up).
     void disc(glm::vec3 centre, float radius, int sides = 12);
     // A soft dark round shadow on the ground, see-through at its rim.
-    void contactShadow(glm::vec3 centre, float radius);
+    void contactShadow(glm::vec3 centre, float radius, int layers = 2);
 
     void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside);

@@ -36,9 +36,11 @@ bool setUpDecimalMark(const DesktopOptions& options) {
 }
 
 // The store on disk in `dir`; nullptr (with the reason told) when the saved game there cannot
-// be opened, rather than working on the store in memory that the game then falls back to.
+// be opened or a game plays it now, rather than working on the store in memory that the game
+// then falls back to.
 std::unique_ptr<KeyValueStore> openSave(const std::string& dir, MemoryLog& log) {
     GameStore opened = openGameStore(dir, log);
+    if (opened.refusal) complain(*opened.refusal);
     if (opened.notice) complain(*opened.notice);
     log.take();  // the notice has said it
     if (!opened.store || dynamic_cast<MemoryStore*>(opened.store.get())) return nullptr;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/desktop/StandardStreams.h"
 #include "savecode/SaveCode.h"
 
 namespace spinville::desktop {
@@ -56,6 +57,10 @@ std::optional<std::string> readSaveCodeFile(const std::string& path, std::string
         error = "cannot open " + name + ": " + std::strerror(errno);
         return std::nullopt;
     }
+    if (standardInput && standardStreamWasClosed(0)) {
+        error = "cannot read standard input: it is closed";
+        return std::nullopt;
+    }
     std::string text;
     char buffer[1 << 14];
     size_t n = 0;
@@ -78,6 +83,10 @@ std::optional<std::string> readSaveCodeFile(const std::string& path, std::string
 bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {
     const std::string line = code + "\n";
     if (path == "-") {
+        if (standardStreamWasClosed(1)) {
+            error = "cannot write to standard output: it is closed";
+            return false;
+        }
         bool ok = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
                   std::fflush(stdout) == 0;
         if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);

@@ -21,5 +21,7 @@ std::optional<std::string> writeNewSaveCodeFile(const std::string& directory,
 
 // The copy of a save taken before an import replaces it: before-import-DATE.txt.
 inline constexpr const char* kBeforeImportStem = "before-import";
+// A code exported in the game: spinville-save-DATE.txt.
+inline constexpr const char* kExportStem = "spinville-save";
 
 }  // namespace spinville::desktop

@@ -168,6 +168,7 @@ Mesh makeGround() {
             for (glm::vec3 p : {a, b, c, a, c, d}) m.vertices.push_back({p, n});
         }
     m.radius = h * 1.5f;
+    buildIndices(m);
     return m;
 }
 
@@ -178,6 +179,7 @@ SceneRenderer::~SceneRenderer() {
     if (skyProgram_) glDeleteProgram(skyProgram_);
     glDeleteVertexArrays(2, vao_);
     glDeleteBuffers(2, vbo_);
+    glDeleteBuffers(2, ebo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (!pictures_.empty())
         glDeleteTextures(static_cast<GLsizei>(pictures_.size()), pictures_.data());
@@ -195,9 +197,11 @@ bool SceneRenderer::init(std::string& error) {
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
     glGenVertexArrays(2, vao_);
     glGenBuffers(2, vbo_);
+    glGenBuffers(2, ebo_);
     for (int i = 0; i < 2; ++i) {
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[i]);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -238,7 +242,7 @@ glm::mat4 withoutScale(const glm::mat4& m) {
 
 }  // namespace
 
-void SceneRenderer::append(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
+void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
                            const glm::vec4* slotColors, const Look& look) {
     if (look.last <= look.first) return;
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -256,11 +260,20 @@ void SceneRenderer::append(std::vector<Vertex>& out, const Mesh& mesh, const glm
         partModel[i + 1] = model * partPose(mesh.parts[i], look.phase);
         partNormal[i + 1] = glm::transpose(glm::inverse(glm::mat3(partModel[i + 1])));
     }
-    size_t first = out.size();
-    out.resize(first + (look.last - look.first));
-    Vertex* v = out.data() + first;
-    for (size_t i = look.first; i < look.last; ++i) {
-        const MeshVertex& mv = mesh.vertices[i];
+    // The range of the triangle list is solid or see-through as a whole, and so is the run of
+    // unique vertices it uses.
+    size_t uniqueFirst = look.first == 0 ? 0 : mesh.uniqueSplit;
+    size_t uniqueLast = look.last >= mesh.vertices.size() ? mesh.unique.size() : mesh.uniqueSplit;
+    size_t base = out.vertices.size();
+    out.vertices.resize(base + (uniqueLast - uniqueFirst));
+    size_t firstIndex = out.indices.size();
+    out.indices.resize(firstIndex + (look.last - look.first));
+    uint32_t* index = out.indices.data() + firstIndex;
+    for (size_t i = look.first; i < look.last; ++i)
+        *index++ = static_cast<uint32_t>(base + mesh.indices[i] - uniqueFirst);
+    Vertex* v = out.vertices.data() + base;
+    for (size_t i = uniqueFirst; i < uniqueLast; ++i) {
+        const MeshVertex& mv = mesh.unique[i];
         size_t part = mv.part <= parts ? mv.part : 0;
         glm::vec3 p = glm::vec3(partModel[part] * glm::vec4(mv.position, 1));
         glm::vec3 n = partNormal[part] * mv.normal;
@@ -374,7 +387,7 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
            groundLook);
 
     const Mesh* flake = primitiveMesh("box");
-    const Mesh* puff = primitiveMesh("sphere");
+    const Mesh* puff = puffMesh();
     const Mesh* coin = modelMesh("coin");
     for (const Particle& p : particles.pieces()) {
         float t = p.life > 0 ? p.age / p.life : 1.0f;
@@ -387,7 +400,8 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
             if (!frustum.sees(p.position, p.size)) continue;
             Look look;
             look.last = coin->firstSeeThrough;
-            append(opaque_, *coin, model, &color, look);
+            const glm::vec4 pieceColors[4] = {color, color, color, color};
+            append(opaque_, *coin, model, pieceColors, look);
             continue;
         }
         if (p.round) {
@@ -400,7 +414,10 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
         if (!frustum.sees(p.position, p.size * 2)) continue;
         Look look;
         look.last = (p.round ? puff : flake)->vertices.size();
-        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, &color, look);
+        // Every slot of the piece's mesh in the piece's colour.
+        const glm::vec4 pieceColors[4] = {color, color, color, color};
+        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, pieceColors,
+               look);
     }
 }
 
@@ -422,11 +439,11 @@ GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
     pose.farPlane = radius * 8 + 10;
     glm::mat4 viewProj = projectionMatrix(pose, 1.0f) * viewMatrix(pose);
 
-    std::vector<Vertex> vertices;
+    Batch picture;
     glm::vec4 white[4] = {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
     Look look;
     look.last = mesh.firstSeeThrough;
-    append(vertices, mesh, glm::mat4(1), white, look);
+    append(picture, mesh, glm::mat4(1), white, look);
 
     GLuint texture = 0, depth = 0, fbo = 0;
     glGenTextures(1, &texture);
@@ -460,8 +477,8 @@ GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
         glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(uCameraPos_, 1, glm::value_ptr(pose.position));
         glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
-        upload(vbo_[0], vertices, capacity_[0]);
-        drawBatch(vao_[0], vertices.size());
+        upload(0, picture);
+        drawBatch(0, picture.indices.size());
         glDisable(GL_CULL_FACE);
         glBindVertexArray(0);
     }
@@ -476,20 +493,33 @@ GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
     return texture;
 }
 
-void SceneRenderer::upload(GLuint buffer, const std::vector<Vertex>& vertices, size_t& capacity) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    size_t bytes = vertices.size() * sizeof(Vertex);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+void SceneRenderer::upload(int which, const Batch& batch) {
+    glBindVertexArray(vao_[which]);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_[which]);
+    size_t bytes = batch.vertices.size() * sizeof(Vertex);
+    if (bytes > capacity_[which]) {
+        capacity_[which] = std::max(bytes, capacity_[which] * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_[which]), nullptr,
+                     GL_STREAM_DRAW);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[which]);
+    bytes = batch.indices.size() * sizeof(uint32_t);
+    if (bytes > indexCapacity_[which]) {
+        indexCapacity_[which] = std::max(bytes, indexCapacity_[which] * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_[which]),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                        batch.indices.data());
 }
 
-void SceneRenderer::drawBatch(GLuint vao, size_t count) {
+void SceneRenderer::drawBatch(int which, size_t count) {
     if (!count) return;
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    glBindVertexArray(vao_[which]);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::draw(int width, int height) {
@@ -500,8 +530,8 @@ void SceneRenderer::draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glDisable(GL_BLEND);
-    upload(vbo_[0], opaque_, capacity_[0]);
-    upload(vbo_[1], clear_, capacity_[1]);
+    upload(0, opaque_);
+    upload(1, clear_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view flips z (the scene's axes are left-handed), so outer faces wind clockwise.
@@ -512,7 +542,7 @@ void SceneRenderer::draw(int width, int height) {
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
     glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
-    drawBatch(vao_[0], opaque_.size());
+    drawBatch(0, opaque_.indices.size());
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -527,7 +557,7 @@ void SceneRenderer::draw(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatch(vao_[1], clear_.size());
+    drawBatch(1, clear_.indices.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -41,7 +41,7 @@ class SceneRenderer {
 
     const CameraPose& camera() const { return camera_; }
     size_t drawnObjects() const { return drawnObjects_; }
-    size_t vertexCount() const { return opaque_.size() + clear_.size(); }
+    size_t vertexCount() const { return opaque_.vertices.size() + clear_.vertices.size(); }
 
     struct Vertex {
         float position[3];
@@ -51,6 +51,15 @@ class SceneRenderer {
     };
 
   private:
+    // Vertices and the triangles' indices into them, drawn with one call.
+    struct Batch {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        void clear() {
+            vertices.clear();
+            indices.clear();
+        }
+    };
     // How one object's mesh is drawn this frame: which of its vertices, at which animator
     // phase (its moving parts), and whether in its unbuilt grey.
     struct Look {
@@ -58,8 +67,8 @@ class SceneRenderer {
         float phase = 0;
         bool grey = false;
     };
-    void append(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
-                const glm::vec4* slotColors, const Look& look);
+    void append(Batch& out, const Mesh& mesh, const glm::mat4& model, const glm::vec4* slotColors,
+                const Look& look);
     // One object to draw this frame.
     struct Item {
         const Mesh* mesh;
@@ -69,14 +78,14 @@ class SceneRenderer {
         bool seeThrough;
         float distance;
     };
-    void upload(GLuint buffer, const std::vector<Vertex>& vertices, size_t& capacity);
-    void drawBatch(GLuint vao, size_t count);
+    void upload(int which, const Batch& batch);
+    void drawBatch(int which, size_t count);
 
     GLuint program_ = 0, skyProgram_ = 0;
-    GLuint vao_[2] = {0, 0}, vbo_[2] = {0, 0}, skyVao_ = 0;
-    size_t capacity_[2] = {0, 0};
+    GLuint vao_[2] = {0, 0}, vbo_[2] = {0, 0}, ebo_[2] = {0, 0}, skyVao_ = 0;
+    size_t capacity_[2] = {0, 0}, indexCapacity_[2] = {0, 0};
     GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
-    std::vector<Vertex> opaque_, clear_;
+    Batch opaque_, clear_;
     std::vector<Item> items_;
     CameraPose camera_;
     glm::mat4 viewProj_{1};

@@ -29,19 +29,33 @@ struct Choice {
     bool chosen;
 };
 
-// Two side-by-side buttons, the chosen one green; the index of the one released, or -1.
-int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&choices)[2],
-              glm::vec2 rightEdgeMid, float s) {
+glm::vec2 panelMin(const CanvasFit& fit, int rows, float lift) {
+    float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
+    return fit.toWindow(
+        {(kCanvasWidth - kPanelWidth) * 0.5f, (kCanvasHeight - height) * 0.5f + lift * 90.0f});
+}
+
+ScreenRect choiceAt(glm::vec2 panel, float s, int row, int choice) {
     glm::vec2 size = glm::vec2(kSegmentWidth, kControlHeight) * s;
     float gap = 16 * s;
-    glm::vec2 min{rightEdgeMid.x - 2 * size.x - gap, rightEdgeMid.y - size.y * 0.5f};
+    float right = panel.x + (kPanelWidth - kSideMargin) * s;
+    float top = panel.y + (kTitleHeight + kRowHeight * static_cast<float>(row) +
+                           (kRowHeight - kControlHeight) * 0.5f) *
+                              s;
+    return {{right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top}, size};
+}
+
+// Two side-by-side buttons of a row, the chosen one green; the index of the one released, or
+// -1.
+int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&choices)[2],
+              glm::vec2 panel, int row, float s) {
     int released = -1;
     for (int i = 0; i < 2; ++i) {
         ImGui::PushID(id);
         ImGui::PushID(i);
-        glm::vec2 at = min + glm::vec2(static_cast<float>(i) * (size.x + gap), 0);
+        ScreenRect r = choiceAt(panel, s, row, i);
         auto look = choices[i].chosen ? ui::ButtonLook::Chosen : ui::ButtonLook::Choice;
-        if (ui::button(list, font, "choice", choices[i].text, at, size, look, s)) released = i;
+        if (ui::button(list, font, "choice", choices[i].text, r.min, r.size, look, s)) released = i;
         ImGui::PopID();
         ImGui::PopID();
     }
@@ -49,6 +63,16 @@ int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&cho
 }
 
 }  // namespace
+
+ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
+    // At the top right, keeping to the window's top edge like the top bar.
+    return {fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), kGearSize * fit.scale};
+}
+
+ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
+    return choiceAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale, row,
+                    choice);
+}
 
 bool SettingsPanel::animating(double now) const {
     return open_ && now - openedAt_ < ui::kPanelInSeconds;
@@ -65,8 +89,8 @@ bool SettingsPanel::build(ImFont* font, const CanvasFit& fit, glm::vec2 windowSi
 
 void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
     const float s = fit.scale;
-    // At the top right, keeping to the window's top edge like the top bar.
-    glm::vec2 min = fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), size = kGearSize * s;
+    const ScreenRect gear = gearRect(fit);
+    const glm::vec2 min = gear.min, size = gear.size;
     ImGui::SetNextWindowPos(im(min));
     ImGui::SetNextWindowSize(im(size));
     ImGui::Begin("##settings-gear", nullptr, kOverlayFlags);
@@ -93,8 +117,7 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     const int rows = 3 + static_cast<int>(actions_.size());
     const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
     float lift = ui::slideIn(now - openedAt_);
-    glm::vec2 min = fit.toWindow(
-        {(kCanvasWidth - kPanelWidth) * 0.5f, (kCanvasHeight - height) * 0.5f + lift * 90.0f});
+    glm::vec2 min = panelMin(fit, rows, lift);
     glm::vec2 size = glm::vec2(kPanelWidth, height) * s;
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -124,28 +147,25 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
                        glm::vec2(400, kRowHeight) * s, IM_COL32(236, 239, 241, 255), 56 * s, false,
                        ui::kMinTextCanvas * s);
     };
-    auto rowControl = [&](int row) {
-        return glm::vec2(min.x + size.x - kSideMargin * s, rowTop(row) + kRowHeight * 0.5f * s);
-    };
 
     rowLabel(0, "Music");
     if (int i = segmented(list, font, "music", {{"On", settings.music}, {"Off", !settings.music}},
-                          rowControl(0), s);
+                          min, 0, s);
         i >= 0 && settings.music != (i == 0)) {
         settings.music = i == 0;
         changed = true;
     }
     rowLabel(1, "Sounds");
     if (int i = segmented(list, font, "sounds",
-                          {{"On", settings.sounds}, {"Off", !settings.sounds}}, rowControl(1), s);
+                          {{"On", settings.sounds}, {"Off", !settings.sounds}}, min, 1, s);
         i >= 0 && settings.sounds != (i == 0)) {
         settings.sounds = i == 0;
         changed = true;
     }
     rowLabel(2, "Frame rate");
     if (int i = segmented(list, font, "rate",
-                          {{"30", settings.frameRate == 30}, {"60", settings.frameRate == 60}},
-                          rowControl(2), s);
+                          {{"30", settings.frameRate == 30}, {"60", settings.frameRate == 60}}, min,
+                          2, s);
         i >= 0) {
         int rate = i == 0 ? 30 : 60;
         changed = changed || settings.frameRate != rate;

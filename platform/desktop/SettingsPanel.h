@@ -17,6 +17,11 @@ struct ImDrawList;
 
 namespace spinville::desktop {
 
+struct ScreenRect {
+    glm::vec2 min{0, 0}, size{0, 0};  // window pixels
+    glm::vec2 centre() const { return min + size * 0.5f; }
+};
+
 class SettingsPanel {
   public:
     struct Action {
@@ -35,6 +40,11 @@ class SettingsPanel {
     void close() { open_ = false; }
     // Still sliding in: the frame rate stays up.
     bool animating(double now) const;
+
+    // Where the gear is, and where choice 0 or 1 of settings row 0 (music), 1 (sounds) or 2
+    // (frame rate) is once the panel has slid into place.
+    static ScreenRect gearRect(const CanvasFit& fit);
+    ScreenRect choiceRect(const CanvasFit& fit, int row, int choice) const;
 
   private:
     bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,

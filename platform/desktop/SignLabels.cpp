@@ -21,11 +21,12 @@ glm::vec3 onFace(const glm::mat4& rigid, glm::vec3 local) {
 }  // namespace
 
 void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const CameraPose& camera,
-                    glm::vec2 viewport, const std::string& price) {
+                    glm::vec2 viewport, const SignPrice& priceOf) {
     for (const SceneObject& entry : scene.objects()) {
-        // The parcel buy signs (tag "Buy1") carry the price; the hamster room's do not.
-        if (entry.shape.model != "buySign" || entry.object->tag() != "Buy1") continue;
-        if (!entry.object->activeInHierarchy()) continue;
+        if (entry.shape.model != "buySign" || !entry.object->activeInHierarchy()) continue;
+        std::optional<std::string> text = priceOf(entry);
+        if (!text) continue;
+        const std::string& price = *text;
         glm::mat4 world = worldMatrix(*entry.object);
         glm::mat4 rigid = world;
         for (int i = 0; i < 3; ++i) rigid[i] = world[i] / glm::length(glm::vec3(world[i]));
@@ -35,7 +36,7 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         if (!left || !right || !mid) continue;
         float width = glm::length(*right - *left);
         if (width < 24) continue;
-        float textSize = std::clamp(width * 0.3f, 10.0f, 64.0f);
+        float textSize = std::clamp(width * 0.36f, 14.0f, 64.0f);
         float coin = textSize * 0.42f;
         ImVec2 extent = font->CalcTextSizeA(textSize, FLT_MAX, 0, price.c_str());
         float total = coin * 2.3f + extent.x;

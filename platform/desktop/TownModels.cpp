@@ -14,12 +14,12 @@ namespace {
 constexpr Rgb kSkin{0xF1C27D}, kHair{0x5D4037};
 constexpr Rgb kTrousers{0x3F51B5}, kShoe{0x37474F}, kWood{0xA1887F}, kLeaf{0x7CB342};
 constexpr Rgb kDarkLeaf{0x558B2F}, kMetal{0x78909C}, kFur{0xF4A460}, kBelly{0xFFF3E0};
-constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kCream{0xFFF8E1};
+constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kSignFace{0xFFE082};
 
 // A little person about 1.1 m tall, facing -z; arms and legs swing as it walks. The shirt
 // takes the object's colour.
 void person(ModelKit& k) {
-    k.contactShadow({0, 0, 0}, 0.3f);
+    k.contactShadow({0, 0, 0}, 0.3f, 1);
     for (float side : {-1.0f, 1.0f}) {
         k.moving({{side * 0.09f, 0.45f, 0}, {1, 0, 0}, 1, 0.55f, side > 0 ? 0.5f : 0.0f});
         k.paint(kTrousers).block({side * 0.09f, 0, 0}, {0.14f, 0.48f, 0.18f});
@@ -31,8 +31,8 @@ void person(ModelKit& k) {
         k.slot(0).block({side * 0.23f, 0.46f, 0}, {0.1f, 0.36f, 0.12f});
         k.still();
     }
-    k.paint(kSkin).sphere({0, 0.99f, 0}, glm::vec3(0.15f), 3, 6);
-    k.paint(kHair).dome({0, 1.02f, 0.02f}, 0.16f, 2, 6);
+    k.paint(kSkin).sphere({0, 0.99f, 0}, glm::vec3(0.15f), 3, 5);
+    k.paint(kHair).dome({0, 1.02f, 0.02f}, 0.16f, 1, 5);
 }
 
 void tree(ModelKit& k) {
@@ -78,11 +78,11 @@ void pole(ModelKit& k) {
 // with a hamster peeking out; the big wheel on its roof is an object of its own.
 void hamsterHouse(ModelKit& k) {
     constexpr Rgb kWall{0x90CAF9}, kRoof{0x3F6FD8}, kTrim{0xECEFF1}, kDoor{0x8D6E63};
-    k.paint(kWall).cylinder({0, 0, 0}, 2.2f, 2.4f, 16);
-    k.paint(kTrim).cylinder({0, 0, 0}, 2.28f, 0.3f, 16);
-    k.paint(kTrim).cylinder({0, 2.4f, 0}, 2.45f, 0.2f, 16, 2.4f);
+    k.paint(kWall).cylinder({0, 0, 0}, 2.2f, 2.4f, 12);
+    k.paint(kTrim).cylinder({0, 0, 0}, 2.28f, 0.3f, 12);
+    k.paint(kTrim).cylinder({0, 2.4f, 0}, 2.45f, 0.2f, 12, 2.4f);
     k.push(glm::scale(glm::translate(glm::mat4(1), {0, 2.6f, 0}), {1, 0.45f, 1}));
-    k.paint(kRoof).dome({0, 0, 0}, 2.4f, 4, 16);
+    k.paint(kRoof).dome({0, 0, 0}, 2.4f, 3, 12);
     k.pop();
     // The round door and the window with a hamster looking out.
     k.push(glm::rotate(glm::translate(glm::mat4(1), {-0.9f, 0.75f, -2.0f}), glm::half_pi<float>(),
@@ -117,7 +117,7 @@ void hamsterHouse(ModelKit& k) {
 void buySign(ModelKit& k) {
     k.paint(kSignWood).box({0, 0, 0.04f}, {2.4f, 1.6f, 0.14f});
     k.paint(kGold).box({0, 0, -0.04f}, {2.3f, 1.5f, 0.04f});
-    k.paint(kCream).box({0, 0, -0.07f}, {2.1f, 1.3f, 0.04f});
+    k.paint(kSignFace).box({0, 0, -0.07f}, {2.1f, 1.3f, 0.04f});
     k.paint(kSignWood);
     k.box({-0.9f, -1.0f, 0.1f}, {0.14f, 0.8f, 0.14f});
     k.box({0.9f, -1.0f, 0.1f}, {0.14f, 0.8f, 0.14f});

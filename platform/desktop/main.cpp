@@ -10,9 +10,11 @@
 #include "platform/desktop/DesktopGame.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/SaveCodeCommand.h"
+#include "platform/desktop/StandardStreams.h"
 
 int main(int argc, char** argv) {
     using namespace spinville::desktop;
+    openMissingStandardStreams();
     auto started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

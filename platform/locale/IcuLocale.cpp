@@ -1,5 +1,6 @@
 #include "platform/locale/IcuLocale.h"
 
+#include <unicode/calendar.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -84,19 +85,50 @@ icu::Locale localeOf(std::string_view tag, bool* ok) {
     return locale;
 }
 
+// The date-and-time format of a locale: its short date pattern (full year), a blank, its
+// medium time pattern, as the local wall clock.
+std::unique_ptr<icu::SimpleDateFormat> dateTimeFormat(const icu::Locale& locale) {
+    icu::UnicodeString pattern = widenTwoDigitYear(stylePattern(locale, true));
+    pattern.append(u' ').append(stylePattern(locale, false));
+    plainBlanks(pattern);
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status)) throw UnknownLocale("no date patterns for this locale");
+    // The fields are the local wall clock already; ICU's own zone data must not shift them.
+    format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    format->setLenient(false);
+    return format;
+}
+
+icu::Locale withGregorianCalendar(const icu::Locale& locale) {
+    icu::Locale gregorian(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    gregorian.setKeywordValue("calendar", "gregorian", status);
+    return U_SUCCESS(status) ? gregorian : locale;
+}
+
+bool usesGregorianCalendar(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    return U_FAILURE(status) || std::string_view(calendar->getType()) == "gregorian";
+}
+
+// A time a save can hold: what a text in another calendar read as Gregorian is not (the Thai
+// solar year 2569 is 2026, the Persian year 1405 too).
+bool plausible(UDate millis) {
+    constexpr double kYear1900 = -2208988800000.0, kYear2300 = 10413792000000.0;
+    return millis >= kYear1900 && millis < kYear2300;
+}
+
 class IcuLocale final : public Locale {
   public:
-    explicit IcuLocale(const icu::Locale& locale) {
-        icu::UnicodeString pattern = widenTwoDigitYear(stylePattern(locale, true));
-        pattern.append(u' ').append(stylePattern(locale, false));
-        plainBlanks(pattern);
+    // Texts are written in the Gregorian calendar in every locale, so that a save reads the
+    // same wherever it is read. Where the locale's own calendar is another, texts written in
+    // that calendar (by earlier versions of the game) still read.
+    explicit IcuLocale(const icu::Locale& locale)
+        : format_(dateTimeFormat(withGregorianCalendar(locale))) {
+        if (!usesGregorianCalendar(locale)) ownCalendar_ = dateTimeFormat(locale);
         UErrorCode status = U_ZERO_ERROR;
-        format_ = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-        if (U_FAILURE(status)) throw UnknownLocale("no date patterns for this locale");
-        // The fields are the local wall clock already; ICU's own zone data must not shift them.
-        format_->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-        format_->setLenient(false);
-
         icu::DecimalFormatSymbols symbols(locale, status);
         decimalMark_ =
             U_SUCCESS(status)
@@ -116,18 +148,31 @@ class IcuLocale final : public Locale {
         icu::UnicodeString input = icu::UnicodeString::fromUTF8(
             icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
         plainBlanks(input);
-        icu::ParsePosition position(0);
-        UDate millis = format_->parse(input, position);
-        if (position.getErrorIndex() >= 0 || position.getIndex() == 0 ||
-            position.getIndex() != input.length())
-            return std::nullopt;
-        return LocalTime{static_cast<int64_t>(millis) * 1000};
+        std::optional<UDate> gregorian = parseWith(*format_, input);
+        if (gregorian && (plausible(*gregorian) || !ownCalendar_)) return at(*gregorian);
+        std::optional<UDate> own = ownCalendar_ ? parseWith(*ownCalendar_, input) : std::nullopt;
+        if (own && plausible(*own)) return at(*own);
+        if (gregorian) return at(*gregorian);
+        if (own) return at(*own);
+        return std::nullopt;
     }
 
     std::string decimalMark() override { return decimalMark_; }
 
   private:
+    static std::optional<UDate> parseWith(const icu::SimpleDateFormat& format,
+                                          const icu::UnicodeString& input) {
+        icu::ParsePosition position(0);
+        UDate millis = format.parse(input, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() == 0 ||
+            position.getIndex() != input.length())
+            return std::nullopt;
+        return millis;
+    }
+    static LocalTime at(UDate millis) { return LocalTime{static_cast<int64_t>(millis) * 1000}; }
+
     std::unique_ptr<icu::SimpleDateFormat> format_;
+    std::unique_ptr<icu::SimpleDateFormat> ownCalendar_;  // null where it is the Gregorian
     std::string decimalMark_;
 };
 

@@ -8,8 +8,9 @@ namespace {
 
 constexpr int kBuildings = 25;
 constexpr const char* kProps[] = {
-    "person", "tree",   "lamp",    "bench",    "pole", "hamsterHouse", "buySign", "wheel1",
-    "wheel2", "wheel3", "hamster", "platform", "coin", "shelf",        "bottle",  "shavings",
+    "person",  "tree",   "lamp",   "bench",    "pole",    "hamsterHouse",
+    "buySign", "wheel1", "wheel2", "wheel3",   "hamster", "platform",
+    "coin",    "shelf",  "bottle", "shavings", "bowl",    "tunnel",
 };
 
 std::vector<std::string> makeNames() {

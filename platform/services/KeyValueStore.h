@@ -59,6 +59,9 @@ class KeyValueStore {
 
     // Forces what was written to the disk (at pause and at a normal exit); a no-op in memory.
     virtual void flush() {}
+
+    // Where the last deleteAll kept a copy of what it erased; empty when it kept none.
+    virtual std::string erasedCopyPath() const { return {}; }
 };
 
 }  // namespace spinville

@@ -3,25 +3,25 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <initializer_list>
 
-#include "platform/store/LmdbStore.h"
+#include "platform/store/FileHelpers.h"
+#include "platform/store/LegacyLmdb.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
 
 namespace spinville {
 
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+constexpr size_t kLargestSave = size_t{1} << 30;
 
 // mkdir -p; the error of the first directory that cannot be made.
 bool makeDirectories(const std::string& directory, std::string* error) {
@@ -41,86 +41,6 @@ bool makeDirectories(const std::string& directory, std::string* error) {
     return true;
 }
 
-std::string dateStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-    return text;
-}
-
-// Renames `path` to STEM-unreadable-DATE.mdb (or -2, -3 ... when taken) in the same directory,
-// never replacing a file. The new path, or nullopt.
-std::optional<std::string> moveAside(const std::string& directory, const std::string& path,
-                                     const std::string& stem, std::string* error) {
-    std::string base = directory + "/" + stem + "-unreadable-" + dateStamp();
-    for (int n = 1; n < 1000; ++n) {
-        std::string target = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".mdb";
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-            return target;
-        if (errno != EEXIST) break;
-    }
-    *error = std::strerror(errno);
-    return std::nullopt;
-}
-
-bool copyFile(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0 || ::write(out, buffer, static_cast<size_t>(n)) != n) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ::fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    if (!ok) ::unlink(to.c_str());
-    return ok;
-}
-
-// Puts a sound last-good copy in place of the (moved) data file. Keeps the copy itself.
-bool restoreLastGood(const std::string& directory) {
-    std::string copy = LmdbStore::lastGoodPath(directory);
-    if (!exists(copy) || LmdbStore::checkDataFile(copy)) return false;
-    std::string data = LmdbStore::dataPath(directory);
-    std::string temporary = data + ".restore";
-    ::unlink(temporary.c_str());
-    if (!copyFile(copy, temporary)) return false;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, data.c_str(), RENAME_NOREPLACE) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-// The lock file holds no settings; one that cannot be opened is set aside and made anew.
-void setAsideUnusableLock(const std::string& directory, Log& log) {
-    std::string lock = LmdbStore::lockPath(directory);
-    if (!exists(lock)) return;
-    int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    std::string reason = std::strerror(errno);
-    std::string error;
-    if (auto moved = moveAside(directory, lock, "lock", &error))
-        log.warning("The lock file " + lock + " could not be opened (" + reason + "); moved to " +
-                    *moved + ".");
-}
-
 GameStore inMemoryOnly(const std::string& directory, const std::string& reason, Log& log) {
     log.warning("Stored settings in " + directory + " cannot be used (" + reason +
                 "); progress is kept in memory only and will not be saved.");
@@ -131,53 +51,209 @@ GameStore inMemoryOnly(const std::string& directory, const std::string& reason, 
     return result;
 }
 
+// The lock that keeps a second game off this save. The system drops it when the process ends,
+// however it ends. -1 when the folder allows no lock file (then nothing can be saved there
+// either); `busy` when another game holds it.
+int takeLock(const SavePaths& paths, bool* busy) {
+    *busy = false;
+    const std::string path = paths.lock();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
+        // A link or a folder in the lock's place (it holds nothing): set aside, made anew.
+        std::string error;
+        if (files::moveAside(paths.directory, path, "lock", "", &error))
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    *busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+}
+
+// A file that may hold the saved game, and what it holds.
+struct Source {
+    std::string path;
+    bool present = false;
+    bool legacy = false;
+    std::optional<save_format::Contents> contents;
+    std::string why;  // when it holds nothing usable
+
+    bool usable() const { return contents.has_value(); }
+    bool damaged() const { return present && (!contents || contents->damagedTail); }
+    uint64_t sequence() const { return contents ? contents->sequence : 0; }
+};
+
+Source readSave(const std::string& path) {
+    Source s;
+    s.path = path;
+    s.present = files::exists(path);
+    if (!s.present) return s;
+    if (auto bytes = files::readRegularFile(path, kLargestSave, &s.why))
+        s.contents = save_format::read(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                       bytes->size(), &s.why);
+    if (s.contents && s.contents->damagedTail) s.why = "it is damaged past what could be read";
+    return s;
+}
+
+Source readLegacy(const std::string& path) {
+    Source s;
+    s.path = path;
+    s.legacy = true;
+    s.present = files::exists(path);
+    if (!s.present) return s;
+    if (auto entries = extractLegacyLmdb(path, &s.why)) {
+        s.contents.emplace();
+        s.contents->entries = std::move(*entries);
+    }
+    return s;
+}
+
+// The richer of two: the later sequence number, the first on a tie.
+const Source* newer(const Source* a, const Source* b) {
+    if (!b || !b->usable()) return a;
+    if (!a || !a->usable()) return b;
+    return b->sequence() > a->sequence() ? b : a;
+}
+
+class Opening {
+  public:
+    Opening(const std::string& directory, Log& log) : paths_{directory}, log_(log) {}
+
+    GameStore open() {
+        bool busy = false;
+        int lock = takeLock(paths_, &busy);
+        if (busy) {
+            GameStore refused;
+            refused.refusal = "Another game is already playing the saved game in " +
+                              paths_.directory + "; close it first.";
+            return refused;
+        }
+        findContents();
+        SaveFileStore::Start start;
+        if (chosen_) {
+            start.entries = chosen_->contents->entries;
+            start.sequence = chosen_->sequence();
+        }
+        start.refreshesGoodCopies = clean_;
+        start.lockFd = lock;
+        std::string error = "a damaged file could not be moved aside";
+        // A damaged file that could not be moved must not be replaced by the fresh one.
+        std::unique_ptr<SaveFileStore> store =
+            stuck_ ? nullptr : SaveFileStore::create(paths_.directory, start, log_, &error);
+        GameStore result;
+        if (store) {
+            tidyUp();
+        } else {
+            log_.warning("The saved game in " + paths_.directory + " cannot be written (" + error +
+                         "); the game goes on, and its progress will not be saved.");
+            cannotSave_ = "Your progress cannot be saved: the folder " + paths_.directory +
+                          " cannot be written (" + error + ").";
+            store = SaveFileStore::inMemory(paths_.directory, std::move(start), log_);
+        }
+        result.saveFile = store.get();
+        result.store = std::move(store);
+        result.movedTo = moved_.empty() ? "" : moved_.front();
+        std::string notice = readNotice_;
+        if (!cannotSave_.empty()) notice += (notice.empty() ? "" : " ") + cannotSave_;
+        if (!notice.empty()) result.notice = notice;
+        return result;
+    }
+
+  private:
+    void findContents() {
+        pending_ = readSave(paths_.pending());
+        bool legacy = !files::exists(paths_.data()) && files::exists(legacyData());
+        primary_ = legacy ? readLegacy(legacyData()) : readSave(paths_.data());
+        const Source* best = newer(&primary_, &pending_);
+        std::string reason;
+        for (Source* s : {&primary_, &pending_}) {
+            if (!s->damaged()) continue;
+            if (reason.empty()) reason = s->why;
+            setAside(*s);
+        }
+        bool anyFile = primary_.present || pending_.present;
+        clean_ = anyFile && reason.empty();
+        if (clean_) {
+            chosen_ = best;
+            return;
+        }
+        // Something is wrong (or the save is gone): the newest good copy may hold more.
+        goods_[0] = readSave(paths_.good(1));
+        goods_[1] = readSave(paths_.good(2));
+        goods_[2] = readLegacy(paths_.directory + "/last-good.mdb");
+        const Source* good = nullptr;
+        for (const Source& g : goods_) good = newer(good, &g);
+        if (!anyFile && !good) {
+            clean_ = true;  // a first launch
+            return;
+        }
+        chosen_ = newer(best && best->usable() ? best : nullptr, good);
+        describe(anyFile ? reason : "", chosen_ && chosen_ == good);
+    }
+
+    void describe(const std::string& reason, bool fromCopy) {
+        std::string outcome = !chosen_   ? "The game starts fresh."
+                              : fromCopy ? "The game goes on from the copy kept at your last pause."
+                                         : "The game goes on from what could be read of it.";
+        std::string logOutcome = !chosen_   ? "starting a fresh game"
+                                 : fromCopy ? "continuing from " + chosen_->path
+                                            : "continuing from what could be read";
+        if (reason.empty()) {
+            log_.warning("The saved game " + paths_.data() + " is missing; " + logOutcome + ".");
+            readNotice_ = "Your saved game was missing. " + outcome;
+            return;
+        }
+        std::string where = moved_.empty() ? "" : "; moved to " + moved_.front();
+        log_.warning("Stored settings " + primary_.path + " could not be opened (" + reason + ")" +
+                     where + ", " + logOutcome + ".");
+        readNotice_ = moved_.empty() ? "Your saved game could not be read. " + outcome
+                                     : "Your saved game could not be read and was moved to " +
+                                           moved_.front() + ". " + outcome;
+    }
+
+    void setAside(const Source& s) {
+        std::string error;
+        std::string stem = s.path == paths_.pending() ? "data-new" : "data";
+        if (auto to = files::moveAside(paths_.directory, s.path, stem, s.legacy ? ".mdb" : ".sav",
+                                       &error))
+            moved_.push_back(*to);
+        else
+            stuck_ = true;
+    }
+
+    // Once the fresh file is in place: the pending file is in it, and a save of an earlier
+    // version is kept under a name of its own.
+    void tidyUp() {
+        if (pending_.present && pending_.usable() && !stuck_) ::unlink(pending_.path.c_str());
+        if (primary_.legacy && primary_.usable()) {
+            std::string kept = paths_.directory + "/data-before-update.mdb";
+            (void)::renameat2(AT_FDCWD, primary_.path.c_str(), AT_FDCWD, kept.c_str(),
+                              RENAME_NOREPLACE);
+        }
+    }
+
+    std::string legacyData() const { return paths_.directory + "/data.mdb"; }
+
+    SavePaths paths_;
+    Log& log_;
+    Source primary_, pending_;
+    Source goods_[3];
+    const Source* chosen_ = nullptr;
+    bool clean_ = false;
+    bool stuck_ = false;  // a damaged file could not be moved aside
+    std::vector<std::string> moved_;
+    std::string readNotice_;
+    std::string cannotSave_;
+};
+
 }  // namespace
 
 GameStore openGameStore(const std::string& directory, Log& log) {
     std::string error;
     if (!makeDirectories(directory, &error)) return inMemoryOnly(directory, error, log);
-
-    const std::string data = LmdbStore::dataPath(directory);
-    std::string reason;
-    std::optional<std::string> moved;
-    bool restored = false;
-    auto setDataAside = [&]() -> bool {
-        moved = moveAside(directory, data, "data", &error);
-        if (!moved) return false;
-        restored = restoreLastGood(directory);
-        return true;
-    };
-
-    if (exists(data)) {
-        if (std::optional<std::string> problem = LmdbStore::checkDataFile(data)) {
-            reason = *problem;
-            if (!setDataAside())
-                return inMemoryOnly(directory, data + ": " + reason + "; " + error, log);
-        }
-    }
-    setAsideUnusableLock(directory, log);
-
-    std::unique_ptr<LmdbStore> store = LmdbStore::open(directory, log, &error);
-    if (!store && !moved && exists(data)) {
-        // It reads as sound but will not open for the game: set it aside as well.
-        reason = error;
-        if (setDataAside()) store = LmdbStore::open(directory, log, &error);
-    }
-    if (!store) return inMemoryOnly(directory, error, log);
-
-    GameStore result;
-    result.store = std::move(store);
-    if (moved) {
-        result.movedTo = *moved;
-        std::string outcome =
-            restored ? "continuing from the copy kept at the last pause" : "starting a fresh game";
-        log.warning("Stored settings " + data + " could not be opened (" + reason + "); moved to " +
-                    *moved + ", " + outcome + ".");
-        result.notice = "Your saved game could not be read and was moved to " + *moved + ". " +
-                        (restored ? "The game goes on from the copy kept at your last pause."
-                                  : "The game starts fresh.");
-    }
-    return result;
+    return Opening(directory, log).open();
 }
 
 std::string defaultStoreDirectory() {

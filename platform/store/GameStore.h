@@ -1,7 +1,8 @@
 #pragma once
-// Opens the game's stored settings in a directory. A data file that cannot serve is never
-// overwritten or deleted: it is moved aside under a name with the date, the log gets one line,
-// the player a notice, and the game goes on from the last-good copy or starts fresh.
+// Opens the saved game in a directory. A file that cannot serve is never overwritten or deleted:
+// it is moved aside under a name with the date, the log gets one line, the player a notice, and
+// the game goes on from the newest good copy (or what could be read) or starts fresh. One game
+// at a time plays a save: the directory's lock file is held while the store is open.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,16 +12,23 @@
 
 namespace spinville {
 
+class SaveFileStore;
+
 struct GameStore {
+    // Null only when `refusal` is set.
     std::unique_ptr<KeyValueStore> store;
     // For the player, when the saved game could not be read (or cannot be saved).
     std::optional<std::string> notice;
     // Where an unreadable data file was moved to; empty when nothing was moved.
     std::string movedTo;
+    // Another game plays this save right now: the one line to show, and no store.
+    std::optional<std::string> refusal;
+    // The save file behind `store` (null for a store in memory), for onProblem().
+    SaveFileStore* saveFile = nullptr;
 };
 
-// The LMDB store in `directory` (created if missing). Falls back to a store in memory, with a
-// notice, only when nothing can be stored on disk there at all.
+// The saved game in `directory` (created if missing). Falls back to a store in memory, with a
+// notice, when nothing can be saved there.
 GameStore openGameStore(const std::string& directory, Log& log);
 
 // $XDG_DATA_HOME/spinville, else ~/.local/share/spinville.

@@ -1,5 +1,7 @@
 #include "platform/store/MemoryStore.h"
 
+#include <cmath>
+
 namespace spinville {
 
 const StoredValue* MemoryStore::find(std::string_view key, StoredValue::Type asked) {
@@ -27,7 +29,12 @@ int32_t MemoryStore::getInt(std::string_view key, int32_t fallback) {
 
 float MemoryStore::getFloat(std::string_view key, float fallback) {
     const StoredValue* v = find(key, StoredValue::Type::Float);
-    return v ? v->floatValue : fallback;
+    if (!v) return fallback;
+    if (!std::isfinite(v->floatValue)) {
+        log_.warning(nonFiniteWarning(key));
+        return fallback;
+    }
+    return v->floatValue;
 }
 
 std::string MemoryStore::getString(std::string_view key, std::string_view fallback) {

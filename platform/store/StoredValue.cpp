@@ -29,6 +29,11 @@ std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
     return line;
 }
 
+std::string nonFiniteWarning(std::string_view key) {
+    return "Stored setting \"" + std::string(key) +
+           "\" holds a float that is not a finite number; it reads as missing.";
+}
+
 namespace stored_encoding {
 
 std::optional<StoredValue::Type> typeOf(const void* data, size_t size) {

@@ -17,6 +17,10 @@ std::string_view storedTypeName(StoredValue::Type type);  // "int", "float", "te
 std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
                                 StoredValue::Type asked);
 
+// The warning line for a stored float that is infinite or not a number: no play makes one, so it
+// reads as missing.
+std::string nonFiniteWarning(std::string_view key);
+
 namespace stored_encoding {
 // A value is its type tag, then the four bytes of an int or a float, or the bytes of a text.
 inline constexpr unsigned char kIntTag = 'i';

@@ -1,5 +1,7 @@
 #include "platform/web/BrowserStore.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cstring>
 
@@ -183,7 +185,13 @@ int32_t BrowserStore::getInt(std::string_view key, int32_t fallback) {
 
 float BrowserStore::getFloat(std::string_view key, float fallback) {
     const StoredValue* v = find(key, StoredValue::Type::Float);
-    return v ? v->floatValue : fallback;
+    if (!v) return fallback;
+    // No play makes an amount infinite or not a number: such a value reads as missing.
+    if (!std::isfinite(v->floatValue)) {
+        log_.warning(nonFiniteWarning(key));
+        return fallback;
+    }
+    return v->floatValue;
 }
 
 std::string BrowserStore::getString(std::string_view key, std::string_view fallback) {

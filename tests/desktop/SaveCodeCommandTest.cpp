@@ -211,6 +211,17 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
          "cannot be saved"},
     };
     const std::vector<StoredEntry> before = entriesOf(played);
+    {
+        // While a game plays the save, neither command touches it.
+        MemoryLog log;
+        GameStore playing = openGameStore(played, log);
+        ASSERT_TRUE(playing.store);
+        for (const char* option : {"--export-save", "--import-save"}) {
+            Finished r = spinville({"--store", played, option, good}, work);
+            EXPECT_EQ(r.status, 1) << option;
+            EXPECT_NE(r.err.find("Another game is already playing"), std::string::npos) << r.err;
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Finished r = spinville(c.args, work, c.input);
@@ -219,6 +230,17 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
         if (c.status == 1 && c.args.size() > 2 && c.args[2] == "--import-save") {
             EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
         }
+    }
+    {
+        // Started without standard output, the export says so rather than writing the code
+        // into whatever file took its number.
+        std::string command = std::string("env -u DISPLAY ") + SPINVILLE_DESKTOP_BINARY +
+                              " --store " + played + " --export-save - >&- 2>" + work + "/err";
+        int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+        EXPECT_NE(readFile(work + "/err").find("standard output: it is closed"), std::string::npos);
+        for (const auto& file : fs::directory_iterator(played))
+            EXPECT_EQ(readFile(file.path()).find("SPIN1."), std::string::npos) << file.path();
     }
     expectIdentical(entriesOf(played), before);
     EXPECT_TRUE(beforeImportCopies(played).empty()) << "nothing was replaced, nothing kept";

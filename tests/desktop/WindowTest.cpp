@@ -23,7 +23,11 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/desktop/SaveCodePanel.h"
 #include "platform/desktop/SceneMath.h"
+#include "platform/desktop/Settings.h"
+#include "platform/desktop/SettingsPanel.h"
+#include "platform/desktop/UiLayout.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/headless/RecordedAudio.h"
@@ -117,9 +121,9 @@ class Child {
         }
         return true;
     }
-    // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
-    int stop(std::chrono::seconds patience) {
-        if (pid_ > 0) kill(pid_, SIGTERM);
+    // Sends `sig` and waits; the exit status, or -1 when it had to be killed.
+    int stop(std::chrono::seconds patience, int sig = SIGTERM) {
+        if (pid_ > 0) kill(pid_, sig);
         auto until = std::chrono::steady_clock::now() + patience;
         while (running() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(50ms);
@@ -291,12 +295,64 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     EXPECT_GT(colours.size(), 200u) << "the picture of the window is (nearly) blank";
 }
 
+TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    const CanvasFit fit = fitCanvas(kWidth, kHeight);
+    SettingsPanel layout;
+    // With the rows the save codes add under the settings, as in the game.
+    for (const char* label : {kExportSaveLabel, kImportSaveLabel}) layout.addAction({label, {}});
+    auto click = [&](glm::vec2 at) {
+        int px = x_ + static_cast<int>(at.x), py = y_ + static_cast<int>(at.y);
+        run(xdo_ + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
+            " mousemove_relative 1 0 click 1");
+        std::this_thread::sleep_for(600ms);  // the panel slides in
+    };
+    click(SettingsPanel::gearRect(fit).centre());
+    click(layout.choiceRect(fit, 0, 1).centre());  // music off
+    click(layout.choiceRect(fit, 2, 0).centre());  // 30 frames a second
+    EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
+    xvfb_->stop(5s);
+
+    std::ifstream in(settingsPathIn(dir_ + "/store"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30})) << text;
+    GameStore opened = storeAfterwards();
+    ASSERT_TRUE(opened.store);
+    for (const char* key : {"music", "sounds", "frameRate", "settings"})
+        EXPECT_FALSE(opened.store->hasKey(key)) << key;
+}
+
 TEST_F(WindowTest, HidingTheWindowPausesTheGame) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     run(xdo_ + "windowunmap " + window_);
     std::this_thread::sleep_for(1000ms);
     // Killed while hidden: what the pause handler wrote is in the store all the same.
     game_.reset();
+    GameStore opened = storeAfterwards();
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));
+}
+
+// A second game on the same save stops at once with one line naming the folder (status 1); the
+// hang-up of the first one's terminal ends it as closing its window does: the pause handler
+// writes, the save is synced.
+TEST_F(WindowTest, ASecondGameIsRefusedAndAHangUpRunsThePauseHandler) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    Child second({SPINVILLE_DESKTOP_BINARY, "--store", dir_ + "/store"},
+                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
+                  "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                 dir_ + "/second.log");
+    ASSERT_TRUE(second.started());
+    for (int i = 0; i < 200 && second.running(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(second.stop(5s), 1);
+    std::ifstream in(dir_ + "/second.log");
+    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(
+        out.find("spinville: Another game is already playing the saved game in " + dir_ + "/store"),
+        std::string::npos)
+        << out;
+
+    EXPECT_EQ(game_->stop(10s, SIGHUP), 0) << "see " << dir_ << "/game.log";
     GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     EXPECT_TRUE(opened.store->hasKey("LAST_LOGIN"));

@@ -65,6 +65,64 @@ TEST(DateText, ParsesBackToTheSameLocalSecondInEveryLocale) {
     }
 }
 
+// Locales with calendars of their own (Buddhist, Persian, Islamic). A build that ships the
+// data of the game's own locales only (the browser's) has none of them.
+bool ownCalendarLocalesAvailable() {
+    for (const char* tag : {"th-TH", "fa-IR", "ar-SA"})
+        if (!isKnownLocaleTag(tag)) return false;
+    return true;
+}
+
+// The year of a save's date text is the Gregorian one wherever it is written, so that another
+// locale's calendar never shifts the time by centuries.
+TEST(DateText, EveryLocaleWritesTheGregorianCalendar) {
+    if (!ownCalendarLocalesAvailable()) GTEST_SKIP() << "no locale data of other calendars";
+    struct Case {
+        const char* tag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"th-TH", "17/12/2026 15:15:03"},
+        {"fa-IR",
+         "\u06f2\u06f0\u06f2\u06f6/\u06f1\u06f2/\u06f1\u06f7 "
+         "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},
+    };
+    for (const Case& c : cases) {
+        auto locale = makeIcuLocale(c.tag);
+        EXPECT_EQ(locale->formatDateTime(at(2026, 12, 17, 15, 15, 3)), c.text) << c.tag;
+        EXPECT_EQ(locale->parseDateTime(c.text)->micros, at(2026, 12, 17, 15, 15, 3).micros);
+    }
+    for (const char* tag : {"th-TH", "fa-IR", "ar-SA"}) {
+        auto locale = makeIcuLocale(tag);
+        for (LocalTime t : {at(2026, 1, 1, 0, 0, 0), at(1999, 12, 31, 12, 0, 0),
+                            at(1969, 12, 31, 23, 59, 59), at(2099, 7, 4, 11, 59, 59)})
+            EXPECT_EQ(locale->parseDateTime(locale->formatDateTime(t))->micros, t.micros) << tag;
+    }
+}
+
+// What earlier versions wrote in a locale's own calendar still reads as the same time there.
+TEST(DateText, TextsInALocalesOwnCalendarStillRead) {
+    if (!ownCalendarLocalesAvailable()) GTEST_SKIP() << "no locale data of other calendars";
+    struct Case {
+        const char* tag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"th-TH", "17/12/2569 15:15:03"},  // the Buddhist year 2569
+        {"fa-IR",
+         "\u06f1\u06f4\u06f0\u06f5/\u06f9/\u06f2\u06f6 "
+         "\u06f1\u06f5:\u06f1\u06f5:\u06f0\u06f3"},  // 26 Azar 1405
+        {"ar-SA",
+         "\u0668\u200f/\u0667\u200f/\u0661\u0664\u0664\u0668 \u0647\u0640 "
+         "\u0663:\u0661\u0665:\u0660\u0663 \u0645"},  // 8 Rajab 1448
+    };
+    for (const Case& c : cases) {
+        std::optional<LocalTime> t = makeIcuLocale(c.tag)->parseDateTime(c.text);
+        ASSERT_TRUE(t) << c.tag;
+        EXPECT_EQ(t->micros, at(2026, 12, 17, 15, 15, 3).micros) << c.tag;
+    }
+}
+
 TEST(DateText, FractionsOfASecondAreLeftOut) {
     auto locale = makeIcuLocale("en-US");
     LocalTime t = at(2026, 12, 17, 15, 15, 3);

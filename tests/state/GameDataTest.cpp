@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +198,20 @@ TEST_F(GameDataTest, EachStoredKeyLoadsOnItsOwnAndNothingIsValidated) {
     EXPECT_EQ(GameData::buildingPrice(25), 1.0f);
     EXPECT_EQ(GameData::Power, 1e-7f);
     EXPECT_EQ(GameData::wheelTier(1), 0);
+    EXPECT_TRUE(store.writes.empty());
+}
+
+// The one exception to "nothing is validated": no play makes an amount infinite or not a number,
+// and one such amount (a NaN coin rate) would spread to the balance and stop every purchase for
+// good. It loads as its default with one line; negative amounts stay as they are.
+TEST_F(GameDataTest, AStoredAmountThatIsNoFiniteNumberLoadsItsDefault) {
+    store.inner.setFloat("Coinartis", std::nanf(""));
+    store.inner.setFloat("Coins", INFINITY);
+    store.inner.setFloat("Power", -2.0f);
+    EXPECT_EQ(GameData::Coinartis, 0.0f);
+    EXPECT_EQ(GameData::Coins, 1e-8f);
+    EXPECT_EQ(GameData::Power, -2.0f);
+    EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(store.writes.empty());
 }
 

@@ -1,6 +1,6 @@
-// Opening the game's stored settings: a new directory, and files that cannot serve, which are
-// moved aside (never overwritten or deleted) while the game starts fresh or from the last-good
-// copy.
+// Opening the saved game: a new directory, files that cannot serve, which are moved aside (never
+// overwritten or deleted) while the game starts fresh or from the newest good copy, saves of
+// earlier versions, a second game on the same save, read-only folders and full disks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,11 +9,12 @@
 #include <ctime>
 #include <random>
 
+#include "SaveFixtures.h"
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
-#include "platform/store/LmdbStore.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace spinville {
@@ -40,14 +41,20 @@ std::string randomBytes(size_t size) {
 
 class GameStoreTest : public ::testing::Test {
   protected:
-    std::string data() const { return LmdbStore::dataPath(dir.path()); }
+    std::string data() const { return paths().data(); }
+    SavePaths paths() const { return {dir.path()}; }
 
     // A store with a few settings, closed again: what the game leaves behind.
     void writeGoodStore() {
         GameStore opened = openGameStore(dir.path(), log);
         opened.store->setFloat("Coins", 42.0f);
         opened.store->setInt("Parsel", 3);
+        opened.store.reset();
         log.take();
+    }
+    void removeGoodCopies() {
+        std::filesystem::remove(paths().good(1));
+        std::filesystem::remove(paths().good(2));
     }
 
     testing::TempDir dir;
@@ -62,7 +69,7 @@ TEST_F(GameStoreTest, ANewDirectoryIsMadeAndStartsEmpty) {
     EXPECT_TRUE(opened.movedTo.empty());
     EXPECT_TRUE(log.lines().empty());
     opened.store->setInt("Parsel", 1);
-    EXPECT_TRUE(std::filesystem::exists(LmdbStore::dataPath(nested)));
+    EXPECT_TRUE(std::filesystem::exists(SavePaths{nested}.data()));
 }
 
 struct BadFile {
@@ -70,20 +77,21 @@ struct BadFile {
     std::function<void(const std::string& path)> make;
 };
 
-// Each kind of data file the game cannot use.
+// Each kind of data file that holds nothing the game can use.
 std::vector<BadFile> badFiles() {
     return {
+        {"empty", [](const std::string& p) { testing::writeFile(p, ""); }},
         {"text", [](const std::string& p) { testing::writeFile(p, "my notes, not a store\n"); }},
         {"random bytes", [](const std::string& p) { testing::writeFile(p, randomBytes(65536)); }},
         {"cut inside the header",
          [](const std::string& p) {
              std::string bytes = testing::readFile(p);
-             testing::writeFile(p, bytes.substr(0, 6000));
+             testing::writeFile(p, bytes.substr(0, 20));
          }},
-        {"cut before its last page",
+        {"cut inside the first record",
          [](const std::string& p) {
              std::string bytes = testing::readFile(p);
-             testing::writeFile(p, bytes.substr(0, 2 * 4096 + 100));
+             testing::writeFile(p, bytes.substr(0, 40));
          }},
         {"a directory",
          [](const std::string& p) {
@@ -98,20 +106,21 @@ TEST_F(GameStoreTest, AnUnusableFileIsMovedAsideUntouchedAndTheGameStartsFresh) 
         SCOPED_TRACE(bad.what);
         testing::TempDir caseDir;
         MemoryLog caseLog;
+        SavePaths paths{caseDir.path()};
         {
             GameStore first = openGameStore(caseDir.path(), caseLog);
             for (int i = 0; i < 300; ++i) first.store->setFloat("Key" + std::to_string(i), 1.0f);
         }
-        std::filesystem::remove(LmdbStore::lastGoodPath(caseDir.path()));
-        std::string path = LmdbStore::dataPath(caseDir.path());
-        bad.make(path);
-        bool isDirectory = std::filesystem::is_directory(path);
-        std::string before = isDirectory ? "" : testing::readFile(path);
+        std::filesystem::remove(paths.good(1));
+        std::filesystem::remove(paths.good(2));
+        bad.make(paths.data());
+        bool isDirectory = std::filesystem::is_directory(paths.data());
+        std::string before = isDirectory ? "" : testing::readFile(paths.data());
         caseLog.take();
 
         GameStore opened = openGameStore(caseDir.path(), caseLog);
         ASSERT_TRUE(opened.store);
-        EXPECT_EQ(dynamic_cast<MemoryStore*>(opened.store.get()), nullptr) << "on disk";
+        EXPECT_TRUE(dynamic_cast<SaveFileStore*>(opened.store.get())->saving());
         EXPECT_THAT(opened.movedTo, StartsWith(caseDir / ("data-unreadable-" + today())));
         ASSERT_TRUE(std::filesystem::exists(opened.movedTo));
         if (!isDirectory) {
@@ -134,20 +143,71 @@ TEST_F(GameStoreTest, AnUnusableFileIsMovedAsideUntouchedAndTheGameStartsFresh) 
     }
 }
 
-// Opens the store in `dir` as the unprivileged user "nobody" in a child process (root reads every
-// file); the child's exit status tells what it saw.
-int openAsNobody(const std::string& dir) {
+// An empty data file (what a crash can leave) or one that points to an empty file elsewhere:
+// moved aside, the good copy carries the game on, the file pointed to is never written, and the
+// game that went on from the copy does not replace the copies with what it plays.
+TEST_F(GameStoreTest, AnEmptyDataFileFallsBackToTheGoodCopyAndKeepsIt) {
+    for (bool viaLink : {false, true}) {
+        SCOPED_TRACE(viaLink ? "a link to an empty file" : "an empty file");
+        testing::TempDir caseDir, elsewhere;
+        MemoryLog caseLog;
+        SavePaths paths{caseDir.path()};
+        {
+            GameStore first = openGameStore(caseDir.path(), caseLog);
+            first.store->setInt("Parsel", 6);
+        }
+        std::string goodBefore = testing::readFile(paths.good(1));
+        std::filesystem::remove(paths.data());
+        std::string target = elsewhere / "empty";
+        testing::writeFile(target, "");
+        if (viaLink) {
+            std::filesystem::create_symlink(target, paths.data());
+        } else {
+            testing::writeFile(paths.data(), "");
+        }
+
+        GameStore opened = openGameStore(caseDir.path(), caseLog);
+        ASSERT_TRUE(opened.notice);
+        EXPECT_THAT(*opened.notice,
+                    HasSubstr("The game goes on from the copy kept at your last pause."));
+        EXPECT_EQ(opened.store->getInt("Parsel", 0), 6);
+        opened.store->setInt("Parsel", 7);
+        opened.store->flush();
+        opened.store.reset();
+        EXPECT_EQ(testing::readFile(target), "");
+        EXPECT_EQ(testing::readFile(paths.good(1)), goodBefore);
+
+        // The next launch opens cleanly, and from then on the copies follow the game again.
+        GameStore again = openGameStore(caseDir.path(), caseLog);
+        EXPECT_FALSE(again.notice);
+        EXPECT_EQ(again.store->getInt("Parsel", 0), 7);
+        again.store->setInt("Parsel", 8);
+        again.store.reset();
+        EXPECT_NE(testing::readFile(paths.good(1)), goodBefore);
+        EXPECT_EQ(testing::readFile(paths.good(2)), goodBefore);
+    }
+}
+
+TEST_F(GameStoreTest, AMissingDataFileBesideGoodCopiesGoesOnFromTheNewest) {
+    writeGoodStore();
+    std::filesystem::remove(data());
+    GameStore opened = openGameStore(dir.path(), log);
+    ASSERT_TRUE(opened.notice);
+    EXPECT_EQ(*opened.notice,
+              "Your saved game was missing. The game goes on from the copy kept at your last "
+              "pause.");
+    EXPECT_EQ(opened.store->getInt("Parsel", 0), 3);
+}
+
+// Opens the store in `dir` as the unprivileged user "nobody" in a child process (root reads and
+// writes every file); the child's exit status tells what it saw.
+int openAsNobody(const std::string& dir, const std::function<int(GameStore&, MemoryLog&)>& check) {
     pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
         MemoryLog log;
         GameStore opened = openGameStore(dir, log);
-        if (opened.movedTo.empty() || !opened.notice) _exit(11);
-        if (log.lines().size() != 1 ||
-            log.lines()[0].text.find("Permission denied") == std::string::npos)
-            _exit(12);
-        if (opened.store->hasKey("Coins")) _exit(13);
-        _exit(0);
+        _exit(check(opened, log));
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -156,21 +216,26 @@ int openAsNobody(const std::string& dir) {
 
 TEST_F(GameStoreTest, AFileWithoutPermissionIsMovedAside) {
     writeGoodStore();
-    std::filesystem::remove(LmdbStore::lastGoodPath(dir.path()));
+    removeGoodCopies();
     std::string before = testing::readFile(data());
+    auto check = [](GameStore& opened, MemoryLog& log) {
+        if (opened.movedTo.empty() || !opened.notice) return 11;
+        if (log.lines().size() != 1 ||
+            log.lines()[0].text.find("Permission denied") == std::string::npos)
+            return 12;
+        if (opened.store->hasKey("Coins")) return 13;
+        return 0;
+    };
     if (geteuid() == 0) {
         // The directory is the player's; the file is not theirs to read.
         ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
         ASSERT_EQ(::chmod(data().c_str(), 0600), 0);
-        ASSERT_EQ(::chmod(LmdbStore::lockPath(dir.path()).c_str(), 0666), 0);
-        EXPECT_EQ(openAsNobody(dir.path()), 0);
+        ASSERT_EQ(::chmod(paths().lock().c_str(), 0666), 0);
+        EXPECT_EQ(openAsNobody(dir.path(), check), 0);
     } else {
         ASSERT_EQ(::chmod(data().c_str(), 0), 0);
         GameStore opened = openGameStore(dir.path(), log);
-        EXPECT_FALSE(opened.movedTo.empty());
-        EXPECT_TRUE(opened.notice);
-        EXPECT_THAT(log.lines().at(0).text, HasSubstr("Permission denied"));
-        EXPECT_FALSE(opened.store->hasKey("Coins"));
+        EXPECT_EQ(check(opened, log), 0);
     }
     std::vector<std::string> moved;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -181,7 +246,54 @@ TEST_F(GameStoreTest, AFileWithoutPermissionIsMovedAside) {
     EXPECT_EQ(testing::readFile(moved[0]), before);
 }
 
-TEST_F(GameStoreTest, TheLastGoodCopyCarriesTheGameOn) {
+// A save the player may read but not write: the saved progress plays, in memory, and the notice
+// gives the reason once; nothing on the disk changes.
+TEST_F(GameStoreTest, AReadOnlySavePlaysItsProgressWithTheNotice) {
+    writeGoodStore();
+    std::string before = testing::readFile(data());
+    auto check = [](GameStore& opened, MemoryLog& log) {
+        if (!opened.store || !opened.movedTo.empty()) return 11;
+        if (opened.store->getInt("Parsel", 0) != 3) return 12;
+        if (!opened.notice || opened.notice->find("cannot be saved") == std::string::npos)
+            return 13;
+        size_t reason = opened.notice->find("Permission denied");
+        if (reason == std::string::npos ||
+            opened.notice->find("Permission denied", reason + 1) != std::string::npos)
+            return 14;
+        if (log.lines().size() != 1) return 15;
+        opened.store->setInt("Parsel", 4);  // plays on in memory
+        if (opened.store->getInt("Parsel", 0) != 4) return 16;
+        opened.store.reset();
+        return 0;
+    };
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        EXPECT_EQ(openAsNobody(dir.path(), check), 0);  // root's folder, nobody's game
+    } else {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_EQ(check(opened, log), 0);
+        ::chmod(dir.path().c_str(), 0755);
+    }
+    EXPECT_EQ(testing::readFile(data()), before);
+}
+
+TEST_F(GameStoreTest, GoodCopiesThatCannotBeRefreshedAreReportedOnce) {
+    writeGoodStore();
+    std::filesystem::remove(paths().good(2));
+    std::filesystem::create_directories(paths().good(2) + "/in-the-way");
+    GameStore opened = openGameStore(dir.path(), log);
+    for (int i = 0; i < 3; ++i) {
+        opened.store->setInt("Parsel", 10 + i);
+        opened.store->flush();
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0].text, HasSubstr("cannot be refreshed"));
+    opened.store.reset();
+    EXPECT_EQ(openGameStore(dir.path(), log).store->getInt("Parsel", 0), 12);
+}
+
+TEST_F(GameStoreTest, TheNewestGoodCopyCarriesTheGameOn) {
     {
         GameStore opened = openGameStore(dir.path(), log);
         opened.store->setFloat("Coins", 42.0f);
@@ -199,18 +311,22 @@ TEST_F(GameStoreTest, TheLastGoodCopyCarriesTheGameOn) {
                                   opened.movedTo +
                                   ". The game goes on from the copy kept at your last pause.");
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(LmdbStore::lastGoodPath(dir.path())));
+    EXPECT_TRUE(std::filesystem::exists(paths().good(1)));
 }
 
-TEST_F(GameStoreTest, ADamagedLastGoodCopyIsNotUsed) {
+TEST_F(GameStoreTest, DamagedGoodCopiesAreNotUsedNorChanged) {
     writeGoodStore();
-    testing::writeFile(LmdbStore::lastGoodPath(dir.path()), "junk");
+    testing::writeFile(paths().good(1), "junk");
+    testing::writeFile(paths().good(2), "junk 2");
     testing::writeFile(data(), "junk too");
     GameStore opened = openGameStore(dir.path(), log);
     ASSERT_TRUE(opened.notice);
     EXPECT_THAT(*opened.notice, HasSubstr("The game starts fresh."));
     EXPECT_FALSE(opened.store->hasKey("Coins"));
-    EXPECT_EQ(testing::readFile(LmdbStore::lastGoodPath(dir.path())), "junk");
+    opened.store->setInt("Parsel", 1);
+    opened.store.reset();
+    EXPECT_EQ(testing::readFile(paths().good(1)), "junk");
+    EXPECT_EQ(testing::readFile(paths().good(2)), "junk 2");
 }
 
 TEST_F(GameStoreTest, MovedFilesNeverReplaceOneAnother) {
@@ -219,30 +335,165 @@ TEST_F(GameStoreTest, MovedFilesNeverReplaceOneAnother) {
         testing::writeFile(data(), "bad " + std::to_string(i));
         GameStore opened = openGameStore(dir.path(), log);
         opened.store.reset();
-        std::filesystem::remove(LmdbStore::lastGoodPath(dir.path()));
+        removeGoodCopies();
         moved.insert(opened.movedTo);
         EXPECT_EQ(testing::readFile(opened.movedTo), "bad " + std::to_string(i));
     }
     EXPECT_EQ(moved.size(), 3u);
 }
 
-TEST_F(GameStoreTest, AJunkLockFileIsRemadeAndTheSettingsStay) {
-    writeGoodStore();
-    testing::writeFile(LmdbStore::lockPath(dir.path()), randomBytes(9000));
-    GameStore opened = openGameStore(dir.path(), log);
-    EXPECT_FALSE(opened.notice);
-    EXPECT_EQ(opened.store->getFloat("Coins", 0), 42.0f);
+// ---- saves of earlier versions ------------------------------------------------------------
+
+TEST_F(GameStoreTest, AnEarlierVersionsSaveLoadsAndIsKeptAside) {
+    ASSERT_TRUE(testing::writeLegacySave(
+        dir.path(), {{"Parsel", testing::intValue(4)},
+                     {"Coins", testing::floatValue(2.5f)},
+                     {"LAST_LOGIN", testing::textValue("12/17/2026 3:15:03 PM")}}));
+    std::string before = testing::readFile(dir / "data.mdb");
+    {
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_FALSE(opened.notice);
+        EXPECT_EQ(opened.store->getInt("Parsel", 0), 4);
+        EXPECT_EQ(opened.store->getFloat("Coins", 0), 2.5f);
+        EXPECT_EQ(opened.store->getString("LAST_LOGIN", ""), "12/17/2026 3:15:03 PM");
+        opened.store->setInt("Parsel", 5);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.mdb"));
+    EXPECT_EQ(testing::readFile(dir / "data-before-update.mdb"), before);
+    GameStore again = openGameStore(dir.path(), log);
+    EXPECT_FALSE(again.notice);
+    EXPECT_EQ(again.store->getInt("Parsel", 0), 5);
+    EXPECT_EQ(again.store->getFloat("Coins", 0), 2.5f);
 }
 
-TEST_F(GameStoreTest, ADirectoryThatCannotBeMadeKeepsTheGameInMemory) {
-    testing::writeFile(dir / "spinville", "a file where the directory should be");
-    GameStore opened = openGameStore(dir / "spinville", log);
-    ASSERT_TRUE(opened.store);
-    EXPECT_NE(dynamic_cast<MemoryStore*>(opened.store.get()), nullptr);
+TEST_F(GameStoreTest, AnEmptyEarlierSaveGoesOnFromItsLastGoodCopy) {
+    ASSERT_TRUE(testing::writeLegacySave(dir.path(), {{"Parsel", testing::intValue(4)}}));
+    std::filesystem::copy_file(dir / "data.mdb", dir / "last-good.mdb");
+    std::filesystem::resize_file(dir / "data.mdb", 0);
+    GameStore opened = openGameStore(dir.path(), log);
     ASSERT_TRUE(opened.notice);
-    EXPECT_THAT(*opened.notice, HasSubstr("cannot be saved"));
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(testing::readFile(dir / "spinville"), "a file where the directory should be");
+    EXPECT_THAT(*opened.notice,
+                HasSubstr("The game goes on from the copy kept at your last pause."));
+    EXPECT_THAT(opened.movedTo, HasSubstr("data-unreadable-"));
+    EXPECT_EQ(std::filesystem::file_size(opened.movedTo), 0u);
+    EXPECT_EQ(opened.store->getInt("Parsel", 0), 4);
+}
+
+// ---- one game at a time -------------------------------------------------------------------
+
+TEST_F(GameStoreTest, ASecondGameOnTheSameSaveIsRefused) {
+    GameStore first = openGameStore(dir.path(), log);
+    first.store->setInt("Parsel", 1);
+    GameStore second = openGameStore(dir.path(), log);
+    EXPECT_FALSE(second.store);
+    ASSERT_TRUE(second.refusal);
+    EXPECT_THAT(*second.refusal, HasSubstr(dir.path()));
+    EXPECT_EQ(first.store->getInt("Parsel", 0), 1);
+    first.store.reset();
+    GameStore third = openGameStore(dir.path(), log);
+    ASSERT_TRUE(third.store);
+    EXPECT_EQ(third.store->getInt("Parsel", 0), 1);
+}
+
+// The lock file holds nothing: a link or a folder in its place is set aside, and the lock still
+// keeps a second game off.
+TEST_F(GameStoreTest, ALockFileThatIsNoFileIsMadeAnew) {
+    writeGoodStore();
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a folder");
+        std::filesystem::remove(paths().lock());
+        testing::TempDir elsewhere;
+        if (link) {
+            std::filesystem::create_symlink(elsewhere / "target", paths().lock());
+        } else {
+            std::filesystem::create_directory(paths().lock());
+        }
+        GameStore first = openGameStore(dir.path(), log);
+        EXPECT_FALSE(first.notice);
+        EXPECT_EQ(first.store->getInt("Parsel", 0), 3);
+        EXPECT_TRUE(openGameStore(dir.path(), log).refusal);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "target"));
+    }
+}
+
+TEST_F(GameStoreTest, AKilledGameNeverBlocksTheNext) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        MemoryLog childLog;
+        GameStore opened = openGameStore(dir.path(), childLog);
+        opened.store->setInt("Parsel", 9);
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(openGameStore(dir.path(), log).refusal);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    GameStore opened = openGameStore(dir.path(), log);
+    ASSERT_TRUE(opened.store);
+    EXPECT_FALSE(opened.notice);
+    EXPECT_EQ(opened.store->getInt("Parsel", 0), 9);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// ---- a full disk --------------------------------------------------------------------------
+
+// In a small file system of its own: a save that cannot be rebuilt at open, and a file that
+// fills up in play. No signal, the game plays on with the notice, what is on the disk stays.
+TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
+    std::string disk = dir / "disk";
+    std::filesystem::create_directory(disk);
+    int status = testing::withOwnMounts([&]() -> int {
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12m") != 0)
+            return testing::kNoOwnMounts;
+        MemoryLog log;
+        {
+            GameStore opened = openGameStore(disk, log);
+            if (opened.notice) return 10;
+            opened.store->setInt("Parsel", 3);
+        }
+        testing::fillUp(disk);
+        std::string before = testing::readFile(disk + "/data.sav");
+        {
+            GameStore opened = openGameStore(disk, log);
+            if (!opened.notice || opened.notice->find("cannot be saved") == std::string::npos ||
+                opened.notice->find("No space left on device") == std::string::npos)
+                return 11;
+            if (opened.store->getInt("Parsel", 0) != 3) return 12;
+            opened.store->setInt("Parsel", 4);
+            opened.store->flush();
+        }
+        if (testing::readFile(disk + "/data.sav") != before) return 13;
+
+        // Room for the save at open, none when it grows.
+        std::filesystem::remove(disk + "/filler");
+        GameStore opened = openGameStore(disk, log);
+        if (opened.notice) return 14;
+        testing::fillUp(disk);
+        log.take();
+        std::vector<std::string> shown;  // what the player is told in play
+        opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
+        for (int i = 0; i < 400000; ++i) opened.store->setInt("Counter", i);
+        if (opened.store->getInt("Counter", 0) != 399999) return 15;
+        if (log.lines().size() != 1 ||
+            log.lines()[0].text.find("can no longer be saved") == std::string::npos)
+            return 16;
+        if (shown.size() != 1 || shown[0].find("No space left on device") == std::string::npos)
+            return 18;
+        opened.store.reset();
+        std::filesystem::remove(disk + "/filler");
+        GameStore again = openGameStore(disk, log);
+        int32_t kept = again.store->getInt("Counter", -1);
+        if (again.notice || kept < 1000 || again.store->getInt("Parsel", 0) != 3) return 17;
+        return 0;
+    });
+    if (status == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
+    EXPECT_EQ(status, 0);
 }
 
 using spinville::testing::ScopedEnv;

@@ -17,7 +17,7 @@ namespace {
 
 // The child: writes increasing values to three keys of three types, forever, and acknowledges
 // each number on the pipe once all three writes returned. It pauses now and then (sync and
-// last-good copy), so kills also land in those.
+// good copies), so kills also land in those.
 [[noreturn]] void writeUntilKilled(const std::string& dir, int ack) {
     MemoryLog log;
     GameStore opened = openGameStore(dir, log);
@@ -69,9 +69,12 @@ TEST(KilledWriter, LosesNoWriteThatReturned) {
             writeUntilKilled(dir.path(), pipeFds[1]);
         }
         ::close(pipeFds[1]);
+        // Once the store is open (which syncs a fresh file), a while into the writing.
+        int32_t first = 0;
+        ASSERT_EQ(::read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
-        int32_t acknowledged = lastAcknowledged(pipeFds[0]);
+        int32_t acknowledged = std::max(first, lastAcknowledged(pipeFds[0]));
         ::close(pipeFds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "platform/store/LmdbStore.h"
+#include "platform/store/GameStore.h"
+#include "platform/store/SaveFileStore.h"
 #include "tests/platform/TestWorld.h"
 
 namespace spinville {
@@ -19,9 +20,8 @@ class PauseWriter : public Component {
 TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
     testing::TempDir dir;
     MemoryLog log;
-    std::string error;
-    std::unique_ptr<LmdbStore> store = LmdbStore::open(dir.path(), log, &error);
-    ASSERT_TRUE(store) << error;
+    std::unique_ptr<KeyValueStore> store = openGameStore(dir.path(), log).store;
+    ASSERT_TRUE(store);
 
     ComponentRegistry registry;
     registry.add<PauseWriter>("PauseWriter");
@@ -38,16 +38,15 @@ TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
         "scene.json", R"({"objects": [{"name": "o", "components": [{"type": "PauseWriter"}]}]})"));
     engine.launch();
 
-    std::string copy = LmdbStore::lastGoodPath(dir.path());
+    std::string copy = SavePaths{dir.path()}.good(1);
     EXPECT_FALSE(std::filesystem::exists(copy));
     engine.pause(true);
     ASSERT_TRUE(std::filesystem::exists(copy));
 
     // The copy holds what the pause handler wrote.
     testing::TempDir other;
-    std::filesystem::copy_file(copy, LmdbStore::dataPath(other.path()));
-    auto fromCopy = LmdbStore::open(other.path(), log, &error);
-    ASSERT_TRUE(fromCopy) << error;
+    std::filesystem::copy_file(copy, SavePaths{other.path()}.data());
+    auto fromCopy = openGameStore(other.path(), log).store;
     EXPECT_EQ(fromCopy->getString("LAST_LOGIN", ""), "12/17/2026 3:15:03 PM");
 }
 

@@ -6,14 +6,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/web/BrowserStore.h"
-#ifndef __EMSCRIPTEN__  // the wasm build has no LMDB
-#include "platform/store/LmdbStore.h"
+#ifndef __EMSCRIPTEN__  // the wasm build has no save file (the browser keeps its own store)
+#include "platform/store/GameStore.h"
+#include "platform/store/SaveFileStore.h"
 #endif
+#include "state/GameData.h"
 
 namespace spinville {
 namespace {
@@ -52,12 +55,11 @@ const StoreKind kKinds[] = {
          return std::make_unique<web::BrowserStore>(storage, log);
      }},
 #ifndef __EMSCRIPTEN__
-    {"Lmdb",
+    {"SaveFile",
      [](const std::string& dir, Log& log) -> std::unique_ptr<KeyValueStore> {
-         std::string error;
-         auto store = LmdbStore::open(dir, log, &error);
-         EXPECT_TRUE(store) << error;
-         return store;
+         GameStore opened = openGameStore(dir, log);
+         EXPECT_FALSE(opened.notice) << *opened.notice;
+         return std::move(opened.store);
      }},
 #endif
 };
@@ -174,25 +176,47 @@ TEST_P(StoreContract, ReplaceAllLeavesExactlyTheNewEntries) {
     EXPECT_EQ(store->entries().size(), 2u);
 }
 
+// No play makes an amount infinite or not a number; one such stored amount would stay so for
+// good, so it reads as missing. Tools still see what is stored.
+TEST_P(StoreContract, AFloatThatIsNoFiniteNumberReadsAsMissingWithOneWarning) {
+    store->setFloat("Coinartis", std::nanf(""));
+    store->setFloat("Coins", -INFINITY);
+    store->setFloat("Power", 3.0f);
+    EXPECT_EQ(store->getFloat("Coinartis", 0.0f), 0.0f);
+    EXPECT_EQ(store->getFloat("Coins", 1e-8f), 1e-8f);
+    EXPECT_EQ(store->getFloat("Power", 0.0f), 3.0f);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].text,
+              "Stored setting \"Coinartis\" holds a float that is not a finite number; it reads "
+              "as missing.");
+    EXPECT_TRUE(std::isnan(store->read("Coinartis")->floatValue));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef __EMSCRIPTEN__
 // ---- the on-disk store ----------------------------------------------------------------------
 
-class LmdbStoreTest : public ::testing::Test {
+class SaveFileStoreTest : public ::testing::Test {
   protected:
-    std::unique_ptr<LmdbStore> open() {
-        std::string error;
-        auto store = LmdbStore::open(dir.path(), log, &error);
-        EXPECT_TRUE(store) << error;
-        return store;
+    std::unique_ptr<KeyValueStore> open() {
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_FALSE(opened.notice) << *opened.notice;
+        EXPECT_TRUE(dynamic_cast<SaveFileStore*>(opened.store.get()));
+        return std::move(opened.store);
+    }
+    SavePaths paths() const { return {dir.path()}; }
+    // What a copy file holds, opened as the saved game of another folder.
+    std::unique_ptr<KeyValueStore> openCopy(const std::string& copy, testing::TempDir& other) {
+        std::filesystem::copy_file(copy, other / "data.sav");
+        return std::move(openGameStore(other.path(), log).store);
     }
     testing::TempDir dir;
     MemoryLog log;
 };
 
-TEST_F(LmdbStoreTest, KeepsItsValuesForTheNextProcess) {
+TEST_F(SaveFileStoreTest, KeepsItsValuesForTheNextProcess) {
     {
         auto store = open();
         store->setFloat("Coins", 3.5f);
@@ -205,44 +229,111 @@ TEST_F(LmdbStoreTest, KeepsItsValuesForTheNextProcess) {
     EXPECT_EQ(store->getString("LAST_LOGIN", ""), "1/1/2026 12:00:00 PM");
 }
 
-TEST_F(LmdbStoreTest, FlushKeepsALastGoodCopyOfTheSameContents) {
+// Two generations: each pause that follows a change makes the newest copy the older one.
+TEST_F(SaveFileStoreTest, APauseKeepsTwoGenerationsOfGoodCopies) {
     auto store = open();
-    store->setFloat("Coins", 3.5f);
+    store->setFloat("Coins", 1.0f);
     store->flush();
-    store->setFloat("Coins", 4.5f);  // after the pause: not in the copy
-
-    ASSERT_EQ(LmdbStore::checkDataFile(LmdbStore::lastGoodPath(dir.path())), std::nullopt);
-    testing::TempDir other;
-    std::filesystem::copy_file(LmdbStore::lastGoodPath(dir.path()),
-                               LmdbStore::dataPath(other.path()));
-    std::string error;
-    auto copy = LmdbStore::open(other.path(), log, &error);
-    ASSERT_TRUE(copy) << error;
-    EXPECT_EQ(copy->getFloat("Coins", 0), 3.5f);
+    store->setFloat("Coins", 2.0f);
+    store->flush();
+    store->flush();                  // nothing new: the copies stay
+    store->setFloat("Coins", 3.0f);  // after the pause: in no copy yet
+    testing::TempDir newest, older;
+    EXPECT_EQ(openCopy(paths().good(1), newest)->getFloat("Coins", 0), 2.0f);
+    EXPECT_EQ(openCopy(paths().good(2), older)->getFloat("Coins", 0), 1.0f);
 }
 
-TEST_F(LmdbStoreTest, GrowsPastItsFirstMapSize) {
+// A pause and then the exit, with nothing written between them, refresh the copies once: the
+// older generation is not lost to a second copy of the same contents.
+TEST_F(SaveFileStoreTest, APauseAndTheExitAfterItRefreshTheCopiesOnce) {
+    open()->setInt("Parsel", 1);
+    {
+        auto store = open();
+        store->setInt("Parsel", 2);
+        store->flush();
+    }  // the exit flushes again
+    testing::TempDir newest, older;
+    EXPECT_EQ(openCopy(paths().good(1), newest)->getInt("Parsel", 0), 2);
+    EXPECT_EQ(openCopy(paths().good(2), older)->getInt("Parsel", 0), 1);
+}
+
+TEST_F(SaveFileStoreTest, AWriteReachesTheDiskWithinAboutASecondWithoutAPause) {
+    GameStore opened = openGameStore(dir.path(), log);
+    auto* store = dynamic_cast<SaveFileStore*>(opened.store.get());
+    ASSERT_TRUE(store);
+    store->setInt("Parsel", 7);
+    auto start = std::chrono::steady_clock::now();
+    while (store->syncedSequence() < store->sequence() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(store->syncedSequence(), store->sequence());
+}
+
+TEST_F(SaveFileStoreTest, GrowsPastItsFirstFile) {
     auto store = open();
     std::string big(3 << 20, 'x');
     store->setString("Big", big);
-    for (int i = 0; i < 2000; ++i) store->setInt("Key" + std::to_string(i), i);
-    EXPECT_EQ(store->getString("Big", ""), big);
-    EXPECT_EQ(store->getInt("Key1999", 0), 1999);
+    for (int i = 0; i < 60000; ++i) store->setInt("Key" + std::to_string(i % 500), i);
+    store->setString("Big", big + "y");
+    EXPECT_EQ(store->getString("Big", ""), big + "y");
+    EXPECT_EQ(store->getInt("Key499", 0), 59999);
     EXPECT_TRUE(log.lines().empty());
     store.reset();
-    EXPECT_EQ(open()->getString("Big", ""), big);
+    EXPECT_FALSE(std::filesystem::exists(paths().pending()));
+    store = open();
+    EXPECT_EQ(store->getString("Big", ""), big + "y");
+    EXPECT_EQ(store->getInt("Key0", 0), 59500);
 }
 
-TEST_F(LmdbStoreTest, AKeyTheStoreCannotHoldIsReportedNotStored) {
+TEST_F(SaveFileStoreTest, AKeyTheStoreCannotHoldIsReportedNotStored) {
     auto store = open();
-    std::string tooLong(600, 'k');
+    std::string tooLong(70000, 'k');
     store->setInt(tooLong, 1);
-    store->setInt(tooLong, 2);  // one line for a run of failures
+    store->setString(tooLong, "2");  // one line for a run of them
     EXPECT_EQ(store->getInt(tooLong, 0), 0);
+    EXPECT_FALSE(store->hasKey(tooLong));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, MemoryLog::Level::Warning);
+    EXPECT_FALSE(store->replaceAll({{tooLong, StoredValue{}}}));
     store->setInt("Parsel", 1);
-    EXPECT_EQ(store->getInt("Parsel", 0), 1);
+    store.reset();
+    EXPECT_EQ(open()->getInt("Parsel", 0), 1);
+}
+
+// A reset keeps what it erased; the copy, put in place of the save while the game is closed,
+// brings the game back.
+TEST_F(SaveFileStoreTest, EraseAllKeepsACopyThatBringsTheGameBack) {
+    auto store = open();
+    store->setInt("Parsel", 5);
+    store->setString("LAST_LOGIN", "1/1/2026 12:00:00 PM");
+    store->deleteAll();
+    EXPECT_EQ(store->erasedCopyPath(), paths().beforeReset());
+    store->deleteAll();  // the second reset of the same key press erases nothing more
+    store->setInt("Parsel", 1);
+    store.reset();
+    EXPECT_EQ(open()->getInt("Parsel", 0), 1);
+
+    std::filesystem::copy_file(paths().beforeReset(), paths().data(),
+                               std::filesystem::copy_options::overwrite_existing);
+    store = open();
+    EXPECT_EQ(store->getInt("Parsel", 0), 5);
+    EXPECT_EQ(store->getString("LAST_LOGIN", ""), "1/1/2026 12:00:00 PM");
+}
+
+// The Delete key's reset names the copy in its one log line.
+TEST_F(SaveFileStoreTest, TheResetsLogLineNamesTheCopyOfWhatItErased) {
+    auto store = open();
+    GameData::attach(store.get());
+    GameData::unload();
+    GameData::Parsel = 3;
+    MemoryLog gameLog;
+    GameData::resetStoredSettings(gameLog);
+    GameData::attach(nullptr);
+    GameData::unload();
+    ASSERT_EQ(gameLog.lines().size(), 1u);
+    EXPECT_EQ(gameLog.lines()[0].text, "All stored settings deleted (a copy of them is kept in " +
+                                           paths().beforeReset() + ").");
+    EXPECT_FALSE(store->hasKey("Parsel"));
 }
 
 #endif  // __EMSCRIPTEN__

@@ -1,0 +1,32 @@
+#pragma once
+// Small file operations of the save folder, each reporting the errno it failed with (0: done).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spinville::files {
+
+int writeAll(int fd, std::string_view bytes);
+
+// Allocates every block of the first `size` bytes of the file (and makes it that long).
+int reserve(int fd, size_t size);
+
+bool syncDirectory(const std::string& directory);
+
+// Puts a file holding `bytes` at `path` in one step: written beside it, synced, renamed over.
+bool replaceWith(const std::string& path, std::string_view bytes, std::string* error);
+
+// The whole of a regular file (a symbolic link is followed, anything else refused), at most
+// `limit` bytes; nullopt with the reason.
+std::optional<std::string> readRegularFile(const std::string& path, size_t limit,
+                                           std::string* error);
+
+bool exists(const std::string& path);  // also a dangling symbolic link
+
+// Renames `path` to STEM-unreadable-DATE.EXT (or -2, -3 ...) in its directory, never replacing
+// a file. The new path, or nullopt with the reason.
+std::optional<std::string> moveAside(const std::string& directory, const std::string& path,
+                                     const std::string& stem, const std::string& extension,
+                                     std::string* error);
+
+}  // namespace spinville::files

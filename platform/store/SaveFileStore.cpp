@@ -1,0 +1,472 @@
+#include "platform/store/SaveFileStore.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "platform/store/FileHelpers.h"
+#include "platform/store/StoredValue.h"
+
+namespace spinville {
+
+namespace {
+
+constexpr auto kSyncPeriod = std::chrono::milliseconds(500);
+constexpr auto kPreparePeriod = std::chrono::milliseconds(50);
+constexpr size_t kPage = 4096;
+constexpr size_t kLargestFile = size_t{1} << 30;
+constexpr size_t kPreparedAhead = size_t{1} << 20;
+
+size_t roundUp(size_t n, size_t to) {
+    return (n + to - 1) / to * to;
+}
+
+uint64_t randomFileId() {
+    std::random_device random;
+    uint64_t id = (uint64_t{random()} << 32) ^ random();
+    id ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return id ? id : 1;
+}
+
+}  // namespace
+
+struct SaveFileStore::File {
+    int fd = -1;
+    unsigned char* map = nullptr;
+    size_t capacity = 0;
+    uint32_t seed = 0;
+    std::atomic<size_t> end{0};
+    std::atomic<size_t> synced{0};  // bytes known to be on the disk
+
+    ~File() {
+        if (map) ::munmap(map, capacity);
+        if (fd >= 0) ::close(fd);
+    }
+    // Waits until every byte written so far is on the disk.
+    bool sync() {
+        size_t upTo = std::min(roundUp(end.load(std::memory_order_acquire), kPage), capacity);
+        size_t from = synced.load(std::memory_order_relaxed) / kPage * kPage;
+        if (upTo > from && ::msync(map + from, upTo - from, MS_SYNC) != 0) return false;
+        synced.store(upTo, std::memory_order_relaxed);
+        return true;
+    }
+    // Maps the pages ahead of the end writable, so that a write seldom waits for a page fault.
+    // Each page once: preparing dirties it, and preparing it again after the system wrote it
+    // back would only write its zeros to the disk again.
+    void prepareAhead(size_t bytes) {
+        size_t from = std::max(prepared, end.load(std::memory_order_acquire) / kPage * kPage);
+        size_t to = std::min(capacity, roundUp(from + bytes, kPage));
+        if (to <= from || to - from < bytes / 2) return;
+        (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
+        prepared = to;
+    }
+    size_t prepared = 0;  // pages below were prepared (only the sync thread, after the build)
+};
+
+// ---- building files -----------------------------------------------------------------------
+
+std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string& path,
+                                                              const StoredEntries& entries,
+                                                              uint64_t sequence, size_t room,
+                                                              bool sync, std::string* error) {
+    auto file = std::make_shared<File>();
+    uint64_t id = randomFileId();
+    file->seed = save_format::checksumSeed(id);
+    std::string record = save_format::allRecord(file->seed, sequence, entries);
+    size_t used = save_format::kHeaderSize + record.size();
+    file->capacity = roundUp(std::max(kMinimumCapacity, 2 * used + room), kPage);
+    if (file->capacity > kLargestFile) {
+        *error = "the saved game is too large";
+        return nullptr;
+    }
+    std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
+
+    auto fail = [&](int code) -> std::shared_ptr<File> {
+        *error = std::strerror(code);
+        file.reset();  // unmaps and closes
+        ::unlink(path.c_str());
+        return nullptr;
+    };
+    ::unlink(path.c_str());  // a temporary left by a run that was killed
+    file->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file->fd < 0) {
+        *error = std::strerror(errno);
+        return nullptr;
+    }
+    if (int code = files::writeAll(file->fd, bytes); code != 0) return fail(code);
+    // Every block of the file is reserved now: writes through the map never need a new one,
+    // so a full disk shows here and never as a fault in the middle of a write.
+    if (int code = files::reserve(file->fd, file->capacity); code != 0) return fail(code);
+    if (sync && ::fsync(file->fd) != 0) return fail(errno);
+    void* map = ::mmap(nullptr, file->capacity, PROT_READ | PROT_WRITE, MAP_SHARED, file->fd, 0);
+    if (map == MAP_FAILED) return fail(errno);
+    file->map = static_cast<unsigned char*>(map);
+    file->end.store(bytes.size());
+    // Every page in memory now (reading the reserved blocks needs no disk), the next ones
+    // writable too.
+    (void)::madvise(file->map, file->capacity, MADV_POPULATE_READ);
+    file->prepareAhead(kPreparedAhead);
+    return file;
+}
+
+bool SaveFileStore::writeSnapshot(const std::string& path, const StoredEntries& entries,
+                                  uint64_t sequence, std::string* error) {
+    uint64_t id = randomFileId();
+    std::string record = save_format::allRecord(save_format::checksumSeed(id), sequence, entries);
+    std::string bytes =
+        save_format::header(id, static_cast<uint32_t>(save_format::kHeaderSize + record.size())) +
+        record;
+    return files::replaceWith(path, bytes, error);
+}
+
+std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& directory, Start start,
+                                                     Log& log, std::string* error) {
+    SavePaths paths{directory};
+    std::shared_ptr<File> file =
+        buildFile(paths.building(), start.entries, start.sequence, 0, true, error);
+    if (!file) return nullptr;
+    if (::rename(paths.building().c_str(), paths.data().c_str()) != 0) {
+        *error = std::strerror(errno);
+        ::unlink(paths.building().c_str());
+        return nullptr;
+    }
+    files::syncDirectory(directory);
+    std::unique_ptr<SaveFileStore> store(new SaveFileStore(directory, std::move(start), log));
+    store->file_ = file;
+    store->syncing_ = file;
+    store->startSyncThread();
+    return store;
+}
+
+std::unique_ptr<SaveFileStore> SaveFileStore::inMemory(const std::string& directory, Start start,
+                                                       Log& log) {
+    start.refreshesGoodCopies = false;
+    return std::unique_ptr<SaveFileStore>(new SaveFileStore(directory, std::move(start), log));
+}
+
+SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log)
+    : paths_{directory},
+      log_(log),
+      entries_(std::move(start.entries)),
+      sequence_(start.sequence),
+      flushedSequence_(start.sequence),
+      refreshesGoodCopies_(start.refreshesGoodCopies),
+      lockFd_(start.lockFd) {}
+
+SaveFileStore::~SaveFileStore() {
+    flush();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (syncThread_.joinable()) syncThread_.join();
+    file_.reset();
+    syncing_.reset();
+    retired_.reset();
+    if (lockFd_ >= 0) ::close(lockFd_);  // last: the next game may start from here on
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+const StoredValue* SaveFileStore::find(std::string_view key, StoredValue::Type asked) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (it->second.type != asked) {
+        log_.warning(typeMismatchWarning(key, it->second.type, asked));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+int32_t SaveFileStore::getInt(std::string_view key, int32_t fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Int);
+    return v ? v->intValue : fallback;
+}
+
+// No play makes an amount infinite or not a number, and one such amount would stay so for good.
+float SaveFileStore::getFloat(std::string_view key, float fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Float);
+    if (!v) return fallback;
+    if (!std::isfinite(v->floatValue)) {
+        log_.warning(nonFiniteWarning(key));
+        return fallback;
+    }
+    return v->floatValue;
+}
+
+std::string SaveFileStore::getString(std::string_view key, std::string_view fallback) {
+    const StoredValue* v = find(key, StoredValue::Type::Text);
+    return v ? v->text : std::string(fallback);
+}
+
+bool SaveFileStore::hasKey(std::string_view key) {
+    return entries_.find(key) != entries_.end();
+}
+
+std::optional<StoredValue> SaveFileStore::read(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<StoredEntry> SaveFileStore::entries() {
+    return {entries_.begin(), entries_.end()};
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+// A key longer than a record can name is refused, with one warning for a run of them.
+bool SaveFileStore::storable(std::string_view key) {
+    if (key.size() <= save_format::kMaxKeySize) return true;
+    if (!keyWarned_)
+        log_.warning("Stored setting \"" + std::string(key.substr(0, 40)) +
+                     "...\" has a key too long to store; it was not written.");
+    keyWarned_ = true;
+    return false;
+}
+
+StoredValue& SaveFileStore::slot(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), StoredValue{}).first;
+    return it->second;
+}
+
+void SaveFileStore::setInt(std::string_view key, int32_t value) {
+    if (!storable(key)) return;
+    StoredValue& v = slot(key);
+    v.type = StoredValue::Type::Int;
+    v.intValue = value;
+    v.text.clear();
+    unsigned char bytes[stored_encoding::kNumberSize];
+    stored_encoding::encodeInt(value, bytes);
+    appendSet(key, bytes, sizeof bytes);
+}
+
+void SaveFileStore::setFloat(std::string_view key, float value) {
+    if (!storable(key)) return;
+    StoredValue& v = slot(key);
+    v.type = StoredValue::Type::Float;
+    v.floatValue = value;
+    v.text.clear();
+    unsigned char bytes[stored_encoding::kNumberSize];
+    stored_encoding::encodeFloat(value, bytes);
+    appendSet(key, bytes, sizeof bytes);
+}
+
+void SaveFileStore::setString(std::string_view key, std::string_view value) {
+    if (!storable(key)) return;
+    StoredValue& v = slot(key);
+    v.type = StoredValue::Type::Text;
+    v.text.assign(value);
+    appendText(key, value);
+}
+
+void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, size_t size) {
+    ++sequence_;
+    size_t n = save_format::setRecordSize(key, size);
+    if (unsigned char* out = reserve(n)) {
+        save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
+        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
+        written_.store(sequence_, std::memory_order_relaxed);
+        dirty_.store(true, std::memory_order_relaxed);
+    }
+}
+
+void SaveFileStore::appendText(std::string_view key, std::string_view text) {
+    ++sequence_;
+    size_t n = save_format::setRecordSize(key, 1 + text.size());
+    if (unsigned char* out = reserve(n)) {
+        save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
+        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
+        written_.store(sequence_, std::memory_order_relaxed);
+        dirty_.store(true, std::memory_order_relaxed);
+    }
+}
+
+void SaveFileStore::appendAll() {
+    ++sequence_;
+    if (!file_) return;
+    std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
+    if (unsigned char* out = reserve(record.size())) {
+        // A rebuild inside reserve() changed the file and so the checksum seed.
+        record = save_format::allRecord(file_->seed, sequence_, entries_);
+        save_format::copyRecord(out, record);
+        file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
+                         std::memory_order_release);
+        written_.store(sequence_, std::memory_order_relaxed);
+        dirty_.store(true, std::memory_order_relaxed);
+    }
+}
+
+// Room for `size` more bytes at the end of the file, rebuilding it when it is full; nullptr
+// when nothing can be saved.
+unsigned char* SaveFileStore::reserve(size_t size) {
+    if (!file_) return nullptr;
+    size_t end = file_->end.load(std::memory_order_relaxed);
+    if (end + size > file_->capacity) {
+        if (!rebuild(size)) return nullptr;
+        end = file_->end.load(std::memory_order_relaxed);
+    }
+    return file_->map + end;
+}
+
+// A fresh file holding the contents, under the pending name until the sync thread has synced
+// it and renamed it over the data file. Until then the old file stays whole on the disk, and
+// an open finds both and takes the newer.
+bool SaveFileStore::rebuild(size_t room) {
+    waitForRename();
+    std::string error;
+    std::shared_ptr<File> fresh =
+        buildFile(paths_.building(), entries_, sequence_, room, false, &error);
+    // Only a whole file goes by the pending name, which an open takes for the newer save.
+    if (fresh && ::rename(paths_.building().c_str(), paths_.pending().c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(paths_.building().c_str());
+        fresh.reset();
+    }
+    if (!fresh) {
+        stopSaving(error);
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        retired_ = std::move(syncing_);
+        syncing_ = fresh;
+        renamePending_ = true;
+    }
+    wake_.notify_one();
+    file_ = std::move(fresh);
+    return true;
+}
+
+void SaveFileStore::stopSaving(const std::string& why) {
+    log_.warning("Progress can no longer be saved in " + paths_.directory + " (" + why +
+                 "); the game goes on, and what was saved before stays as it was.");
+    file_.reset();
+    if (showProblem_)
+        showProblem_("Your progress can no longer be saved (" + why +
+                     "); what was saved before is kept.");
+}
+
+void SaveFileStore::deleteAll() {
+    if (!entries_.empty() && file_) {
+        std::string error;
+        if (writeSnapshot(paths_.beforeReset(), entries_, sequence_, &error)) {
+            erasedCopy_ = paths_.beforeReset();
+        } else {
+            log_.warning("The saved game could not be copied to " + paths_.beforeReset() +
+                         " before it was erased (" + error + ").");
+        }
+    }
+    entries_.clear();
+    appendAll();
+}
+
+bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
+    for (const StoredEntry& e : entries)
+        if (e.first.size() > save_format::kMaxKeySize) return false;
+    entries_ = StoredEntries(entries.begin(), entries.end());
+    appendAll();
+    return true;
+}
+
+// ---- durability ---------------------------------------------------------------------------
+
+void SaveFileStore::flush() {
+    if (sequence_ == flushedSequence_) return;
+    flushedSequence_ = sequence_;
+    if (!file_) return;
+    if (!file_->sync()) {
+        log_.warning("The saved game could not be synced to the disk: " +
+                     std::string(std::strerror(errno)));
+        return;
+    }
+    synced_.store(sequence_, std::memory_order_release);
+    refreshGoodCopies();
+}
+
+// good-1.sav becomes good-2.sav, and the contents now become good-1.sav.
+void SaveFileStore::refreshGoodCopies() {
+    if (!refreshesGoodCopies_) return;
+    std::string error;
+    std::string fresh = paths_.good(1) + ".tmp";
+    bool ok = writeSnapshot(fresh, entries_, sequence_, &error);
+    if (ok && ::rename(paths_.good(1).c_str(), paths_.good(2).c_str()) != 0 && errno != ENOENT) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && ::rename(fresh.c_str(), paths_.good(1).c_str()) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok) {
+        files::syncDirectory(paths_.directory);
+        goodCopyFailing_ = false;
+        return;
+    }
+    ::unlink(fresh.c_str());
+    if (!goodCopyFailing_ && showProblem_)
+        showProblem_("The copies of your saved game in " + paths_.directory +
+                     " cannot be refreshed (" + error + ").");
+    if (!goodCopyFailing_)
+        log_.warning("The copies of the saved game in " + paths_.directory +
+                     " cannot be refreshed (" + error +
+                     "); the game itself is still saved, but the copies stay as they were.");
+    goodCopyFailing_ = true;
+}
+
+void SaveFileStore::startSyncThread() {
+    syncThread_ = std::thread([this] { syncLoop(); });
+}
+
+void SaveFileStore::waitForRename() {
+    std::unique_lock lock(mutex_);
+    renamed_.wait(lock, [this] { return !renamePending_; });
+}
+
+// Syncs about twice a second when something was written; renames a rebuilt file into place
+// once it and the file it replaces are on the disk; between syncs keeps the pages ahead of the
+// writes ready.
+void SaveFileStore::syncLoop() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastSync = Clock::now();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, kPreparePeriod, [this] { return stopping_ || renamePending_; });
+        bool stop = stopping_;
+        bool rename = renamePending_;
+        std::shared_ptr<File> file = syncing_;
+        std::shared_ptr<File> retired = std::move(retired_);
+        lock.unlock();
+        if (retired) retired->sync();
+        bool due = Clock::now() - lastSync >= kSyncPeriod;
+        uint64_t written = written_.load(std::memory_order_relaxed);
+        if (file &&
+            (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
+            if (file->sync()) synced_.store(written, std::memory_order_release);
+            lastSync = Clock::now();
+        }
+        if (rename && file && ::fsync(file->fd) == 0 &&
+            ::rename(paths_.pending().c_str(), paths_.data().c_str()) == 0)
+            files::syncDirectory(paths_.directory);
+        // A failed rename leaves the pending file, which the next open takes as the newer.
+        if (file) file->prepareAhead(kPreparedAhead);
+        retired.reset();
+        lock.lock();
+        if (rename) {
+            renamePending_ = false;
+            renamed_.notify_all();
+        }
+        if (stop) return;
+    }
+}
+
+}  // namespace spinville

@@ -1,0 +1,140 @@
+#pragma once
+// The saved game on disk: every key in memory, and every write appended at once as one record
+// to the save file (SaveFormat.h), which is mapped into memory.
+//
+// A write costs a map update and a copy into the mapped file: a killed process keeps every write
+// that returned (the operating system holds the pages), and a thread of its own syncs the file
+// to the disk about a second after a write, so a power cut loses at most that second. The file
+// is only ever one this store built itself: at open the contents are read (and checked) first,
+// then a fresh file is written, synced and renamed into place. When the file is full it is built
+// afresh the same way, the sync thread syncs and renames the new one.
+//
+// flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
+// refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
+// what it erases in before-reset.sav.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/services/Log.h"
+#include "platform/store/SaveFormat.h"
+
+namespace spinville {
+
+struct SavePaths {
+    std::string directory;
+    std::string data() const { return directory + "/data.sav"; }
+    std::string pending() const {
+        return directory + "/data.sav.new";
+    }  // a rebuild not yet renamed
+    std::string building() const { return directory + "/data.sav.build"; }
+    std::string good(int generation) const {
+        return directory + "/good-" + std::to_string(generation) + ".sav";
+    }
+    std::string beforeReset() const { return directory + "/before-reset.sav"; }
+    std::string lock() const { return directory + "/game.lock"; }
+};
+
+class SaveFileStore final : public KeyValueStore {
+  public:
+    struct Start {
+        StoredEntries entries;
+        uint64_t sequence = 0;
+        // Only a store that opened cleanly refreshes the good copies: a game that started fresh
+        // or from a copy must never replace a richer one.
+        bool refreshesGoodCopies = true;
+        int lockFd = -1;  // kept open (and so locked) until the store closes
+    };
+
+    // Builds a fresh save file in `directory` holding `start.entries` and writes through to it.
+    // On failure returns nullptr with the reason; then nothing on disk has changed.
+    static std::unique_ptr<SaveFileStore> create(const std::string& directory, Start start,
+                                                 Log& log, std::string* error);
+    // Keeps everything in memory: the save cannot be written.
+    static std::unique_ptr<SaveFileStore> inMemory(const std::string& directory, Start start,
+                                                   Log& log);
+    ~SaveFileStore() override;
+    SaveFileStore(const SaveFileStore&) = delete;
+    SaveFileStore& operator=(const SaveFileStore&) = delete;
+
+    int32_t getInt(std::string_view key, int32_t fallback) override;
+    float getFloat(std::string_view key, float fallback) override;
+    std::string getString(std::string_view key, std::string_view fallback) override;
+    void setInt(std::string_view key, int32_t value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool hasKey(std::string_view key) override;
+    void deleteAll() override;
+    std::optional<StoredValue> read(std::string_view key) override;
+    std::vector<StoredEntry> entries() override;
+    bool replaceAll(const std::vector<StoredEntry>& entries) override;
+    void flush() override;
+    std::string erasedCopyPath() const override { return erasedCopy_; }
+
+    bool saving() const { return file_ != nullptr; }
+    // Where the player learns that progress stopped being saved, or that the copies cannot be
+    // refreshed (once each); called on the game's thread from inside a write or a flush.
+    void onProblem(std::function<void(const std::string&)> show) { showProblem_ = std::move(show); }
+    uint64_t sequence() const { return sequence_; }
+    // The sequence number of the last write the sync thread has seen reach the disk.
+    uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
+
+    // Writes a snapshot of `entries` to `path` through a temporary, synced, then renamed.
+    static bool writeSnapshot(const std::string& path, const StoredEntries& entries,
+                              uint64_t sequence, std::string* error);
+
+    // The room the file is given beyond its contents, so that it is rebuilt only now and then.
+    static constexpr size_t kMinimumCapacity = size_t{4} << 20;
+
+  private:
+    struct File;
+    SaveFileStore(const std::string& directory, Start start, Log& log);
+
+    static std::shared_ptr<File> buildFile(const std::string& path, const StoredEntries& entries,
+                                           uint64_t sequence, size_t room, bool sync,
+                                           std::string* error);
+    const StoredValue* find(std::string_view key, StoredValue::Type asked);
+    bool storable(std::string_view key);
+    StoredValue& slot(std::string_view key);
+    void appendSet(std::string_view key, const unsigned char* value, size_t size);
+    void appendText(std::string_view key, std::string_view text);
+    void appendAll();
+    unsigned char* reserve(size_t size);
+    bool rebuild(size_t room);
+    void stopSaving(const std::string& why);
+    void refreshGoodCopies();
+    void startSyncThread();
+    void syncLoop();
+    void waitForRename();
+
+    SavePaths paths_;
+    Log& log_;
+    StoredEntries entries_;
+    uint64_t sequence_;
+    uint64_t flushedSequence_;
+    bool refreshesGoodCopies_;
+    bool goodCopyFailing_ = false;
+    bool keyWarned_ = false;
+    int lockFd_;
+    std::string erasedCopy_;
+    std::function<void(const std::string&)> showProblem_;
+
+    std::shared_ptr<File> file_;  // null when nothing can be saved
+    std::mutex mutex_;            // guards what the sync thread takes over below
+    std::condition_variable wake_;
+    std::condition_variable renamed_;
+    std::shared_ptr<File> syncing_;  // the file the sync thread keeps synced
+    std::shared_ptr<File> retired_;  // a file replaced by a rebuild, synced once more
+    bool renamePending_ = false;     // `syncing_` still goes by the pending name
+    bool stopping_ = false;
+    std::atomic<bool> dirty_{false};
+    std::atomic<uint64_t> written_{0};  // the sequence number of the last write in the file
+    std::atomic<uint64_t> synced_{0};
+    std::thread syncThread_;
+};
+
+}  // namespace spinville

@@ -1,0 +1,262 @@
+// Saves damaged on the disk, byte by byte, page by page, cut short, or torn by a power cut in the
+// middle of writing: every one opens without taking the game down, holds a state the game
+// really had (never less than the copy kept at the last pause), plays, and opens again cleanly.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "SaveFixtures.h"
+#include "TempDir.h"
+#include "platform/headless/MemoryLog.h"
+#include "platform/store/GameStore.h"
+#include "platform/store/SaveFileStore.h"
+
+namespace spinville {
+namespace {
+
+constexpr size_t kPage = 4096;
+constexpr int kSettings = 126;
+
+// The play a save remembers: every setting once (ints, floats, texts), then ticks, each writing
+// Coins, Power, Counter and LAST_LOGIN with the tick's number in that order. Any state the game
+// had on the way is a prefix of these writes.
+void playTicks(KeyValueStore& store, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+        store.setFloat("Coins", static_cast<float>(n));
+        store.setFloat("Power", static_cast<float>(n));
+        store.setInt("Counter", n);
+        store.setString("LAST_LOGIN", std::to_string(n));
+    }
+}
+
+void writeSettings(KeyValueStore& store) {
+    for (int i = 0; i < kSettings; ++i) {
+        std::string key = "Setting" + std::to_string(i);
+        if (i % 3 == 0) store.setInt(key, i);
+        if (i % 3 == 1) store.setFloat(key, static_cast<float>(i) / 4);
+        if (i % 3 == 2) store.setString(key, "text " + std::to_string(i));
+    }
+}
+
+// The tick the store's state stopped at, or -1 when it is no state the play went through.
+int tickOf(KeyValueStore& store) {
+    for (int i = 0; i < kSettings; ++i) {
+        std::string key = "Setting" + std::to_string(i);
+        bool right = i % 3 == 0   ? store.getInt(key, -1) == i
+                     : i % 3 == 1 ? store.getFloat(key, -1) == static_cast<float>(i) / 4
+                                  : store.getString(key, "") == "text " + std::to_string(i);
+        if (!right) return store.hasKey("Coins") ? -1 : 0;
+    }
+    int c = static_cast<int>(store.getFloat("Coins", 0));
+    int p = static_cast<int>(store.getFloat("Power", 0));
+    int k = store.getInt("Counter", 0);
+    int t = std::stoi(store.getString("LAST_LOGIN", "0"));
+    bool prefix = c >= p && p >= k && k >= t && c - t <= 1;
+    return prefix ? t : -1;
+}
+
+// A save as a session leaves it when the power goes: the copies of the last pause (at tick
+// kPaused), and the data file with every write up to tick kLast.
+class DamagedSave : public ::testing::Test {
+  protected:
+    static constexpr int kPaused = 300;
+    static constexpr int kLast = 700;
+
+    void SetUp() override {
+        GameStore opened = openGameStore(dir.path(), log);
+        writeSettings(*opened.store);
+        playTicks(*opened.store, 1, kPaused);
+        opened.store->flush();
+        copies = {testing::readFile(paths().good(1)), testing::readFile(paths().good(2))};
+        playTicks(*opened.store, kPaused + 1, kLast);
+        opened.store.reset();
+        // The power went before the exit could refresh the copies.
+        restoreCopies();
+        saved = testing::readFile(paths().data());
+        auto* bytes = reinterpret_cast<const unsigned char*>(saved.data());
+        std::string why;
+        used = save_format::read(bytes, saved.size(), &why)->end;
+    }
+
+    void restoreCopies() {
+        testing::writeFile(paths().good(1), copies[0]);
+        if (copies[1].empty()) {
+            std::filesystem::remove(paths().good(2));
+        } else {
+            testing::writeFile(paths().good(2), copies[1]);
+        }
+    }
+
+    size_t usedPages() const { return (used + kPage - 1) / kPage; }
+    SavePaths paths() const { return {dir.path()}; }
+
+    // Opens `bytes` as the data file: a state the play had, never older than the last pause;
+    // then plays, pauses and quits; then opens again without a notice and with what was played.
+    void openPlayAndReopen(const std::string& what, const std::string& bytes) {
+        SCOPED_TRACE(what);
+        restoreCopies();
+        testing::writeFile(paths().data(), bytes);
+        MemoryLog caseLog;
+        {
+            GameStore opened = openGameStore(dir.path(), caseLog);
+            ASSERT_TRUE(opened.store);
+            int tick = tickOf(*opened.store);
+            EXPECT_GE(tick, lowest);
+            EXPECT_LE(tick, highest);
+            if (!opened.movedTo.empty()) {
+                EXPECT_TRUE(opened.notice);
+                EXPECT_EQ(testing::readFile(opened.movedTo), bytes);
+                std::filesystem::remove(opened.movedTo);
+            }
+            if (opened.notice) {
+                EXPECT_EQ(caseLog.lines().size(), 1u);
+            } else {
+                EXPECT_TRUE(caseLog.lines().empty());
+            }
+            playTicks(*opened.store, kLast + 1, kLast + 50);
+            opened.store->deleteAll();
+            writeSettings(*opened.store);
+            playTicks(*opened.store, 1, 5);
+            opened.store->flush();
+        }
+        GameStore again = openGameStore(dir.path(), caseLog);
+        EXPECT_FALSE(again.notice) << *again.notice;
+        EXPECT_EQ(tickOf(*again.store), 5);
+    }
+
+    std::string withPage(std::string bytes, size_t page, char (*fill)(std::mt19937&),
+                         uint32_t seed) {
+        std::mt19937 random(seed);
+        for (size_t i = page * kPage; i < (page + 1) * kPage && i < bytes.size(); ++i)
+            bytes[i] = fill(random);
+        return bytes;
+    }
+
+    testing::TempDir dir;
+    MemoryLog log;
+    std::array<std::string, 2> copies;
+    int lowest = kPaused;  // the tick of the copies
+    int highest = kLast;   // the last tick written
+    std::string saved;
+    size_t used = 0;
+};
+
+char randomByte(std::mt19937& random) {
+    return static_cast<char>(random());
+}
+char zeroByte(std::mt19937&) {
+    return 0;
+}
+
+TEST_F(DamagedSave, AnUntouchedSaveOfSeveralPagesHoldsEveryWrite) {
+    EXPECT_GE(usedPages(), 6u);
+    {
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_FALSE(opened.notice);
+        EXPECT_EQ(tickOf(*opened.store), kLast);
+    }
+    openPlayAndReopen("untouched", saved);
+}
+
+TEST_F(DamagedSave, APageOfRandomBytesOrZerosOnEachUsedPage) {
+    for (size_t page = 0; page < usedPages(); ++page) {
+        openPlayAndReopen("random page " + std::to_string(page),
+                          withPage(saved, page, randomByte, 4 + static_cast<uint32_t>(page)));
+        openPlayAndReopen("zeroed page " + std::to_string(page),
+                          withPage(saved, page, zeroByte, 0));
+    }
+}
+
+TEST_F(DamagedSave, ScatteredSingleBytesAndRuns) {
+    std::mt19937 random(13);
+    for (int round = 0; round < 12; ++round) {
+        std::string bytes = saved;
+        for (int i = 0; i < 1 + round; ++i)
+            bytes[random() % used] ^= static_cast<char>(1 << (i % 8));
+        openPlayAndReopen("scattered bytes, round " + std::to_string(round), bytes);
+
+        bytes = saved;
+        size_t at = random() % used;
+        size_t length = 1 + random() % 700;
+        for (size_t i = at; i < at + length && i < bytes.size(); ++i) bytes[i] = '\xff';
+        openPlayAndReopen("a run at " + std::to_string(at), bytes);
+    }
+}
+
+TEST_F(DamagedSave, CutAtEachPageBoundary) {
+    for (size_t page = 0; page <= usedPages() + 1; ++page)
+        openPlayAndReopen("cut at page " + std::to_string(page), saved.substr(0, page * kPage));
+}
+
+// A power cut while the operating system writes the file back leaves any mix of the pages as
+// they were at the last sync and as they are a second of play later.
+TEST_F(DamagedSave, FilesTornBetweenTwoSyncsOpenConsistently) {
+    std::string before, after;
+    {
+        GameStore opened = openGameStore(dir.path(), log);
+        opened.store->setInt("Counter", kLast);  // a write, so that the pause syncs and copies
+        opened.store->flush();
+        before = testing::readFile(paths().data());  // as the last sync left it
+        copies = {testing::readFile(paths().good(1)), testing::readFile(paths().good(2))};
+        playTicks(*opened.store, kLast + 1, kLast + 200);
+        after = testing::readFile(paths().data());
+        opened.store.reset();
+    }
+    ASSERT_EQ(before.size(), after.size());
+    lowest = kLast;
+    highest = kLast + 200;
+    size_t pages = (after.find_last_not_of('\0') + kPage) / kPage;
+    std::mt19937 random(20261223);
+    for (int pattern = 0; pattern < 48; ++pattern) {
+        std::string torn = after;
+        std::string mix;
+        for (size_t page = 0; page < pages; ++page) {
+            bool old = pattern < static_cast<int>(pages) ? static_cast<int>(page) == pattern
+                                                         : random() % 2 == 0;
+            if (old) torn.replace(page * kPage, kPage, before, page * kPage, kPage);
+            mix += old ? 'b' : 'a';
+        }
+        openPlayAndReopen("pages " + mix, torn);
+    }
+}
+
+// ---- saves of earlier versions ------------------------------------------------------------
+
+// LMDB trusts its file: these must only ever fail the extraction, never the game.
+TEST(DamagedEarlierSave, NoDamageTakesTheGameDown) {
+    testing::TempDir source;
+    std::map<std::string, StoredValue> entries;
+    for (int i = 0; i < 600; ++i)
+        entries["Setting" + std::to_string(i)] = testing::textValue(std::string(20, 'a' + i % 26));
+    ASSERT_TRUE(testing::writeLegacySave(source.path(), entries));
+    std::string saved = testing::readFile(source / "data.mdb");
+    size_t pages = saved.size() / kPage;
+    std::mt19937 random(4);
+    auto check = [&](const std::string& what, const std::string& bytes) {
+        SCOPED_TRACE(what);
+        testing::TempDir dir;
+        testing::writeFile(dir / "data.mdb", bytes);
+        MemoryLog log;
+        {
+            GameStore opened = openGameStore(dir.path(), log);
+            ASSERT_TRUE(opened.store);
+            opened.store->setInt("Parsel", 2);
+            opened.store->flush();
+        }
+        GameStore again = openGameStore(dir.path(), log);
+        EXPECT_FALSE(again.notice);
+        EXPECT_EQ(again.store->getInt("Parsel", 0), 2);
+    };
+    for (size_t page = 0; page < pages; ++page) {
+        std::string bytes = saved;
+        for (size_t i = page * kPage; i < (page + 1) * kPage; ++i)
+            bytes[i] = static_cast<char>(random());
+        check("random page " + std::to_string(page), bytes);
+        check("cut at page " + std::to_string(page), saved.substr(0, page * kPage));
+    }
+}
+
+}  // namespace
+}  // namespace spinville

@@ -1,0 +1,91 @@
+#pragma once
+// What the store tests build saves with: saves of earlier versions of the game (an LMDB
+// environment), child processes with mounts of their own (a full disk, a read-only folder).
+#include <fcntl.h>
+#include <lmdb.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/store/StoredValue.h"
+
+namespace spinville::testing {
+
+// Writes `entries` as an earlier version of the game kept them: an LMDB environment in
+// `directory` (data.mdb), each value with its one-byte type tag.
+inline bool writeLegacySave(const std::string& directory,
+                            const std::map<std::string, StoredValue>& entries) {
+    MDB_env* env = nullptr;
+    if (mdb_env_create(&env) != 0) return false;
+    mdb_env_set_mapsize(env, size_t{1} << 22);
+    bool ok = mdb_env_open(env, directory.c_str(), 0, 0644) == 0;
+    MDB_txn* txn = nullptr;
+    MDB_dbi dbi = 0;
+    ok =
+        ok && mdb_txn_begin(env, nullptr, 0, &txn) == 0 && mdb_dbi_open(txn, nullptr, 0, &dbi) == 0;
+    for (const auto& [key, value] : entries) {
+        if (!ok) break;
+        std::string bytes = stored_encoding::encode(value);
+        MDB_val k{key.size(), const_cast<char*>(key.data())};
+        MDB_val v{bytes.size(), bytes.data()};
+        ok = mdb_put(txn, dbi, &k, &v, 0) == 0;
+    }
+    ok = ok && mdb_txn_commit(txn) == 0;
+    mdb_env_close(env);
+    return ok;
+}
+
+inline StoredValue intValue(int32_t v) {
+    StoredValue s;
+    s.type = StoredValue::Type::Int;
+    s.intValue = v;
+    return s;
+}
+inline StoredValue floatValue(float v) {
+    StoredValue s;
+    s.type = StoredValue::Type::Float;
+    s.floatValue = v;
+    return s;
+}
+inline StoredValue textValue(std::string v) {
+    StoredValue s;
+    s.type = StoredValue::Type::Text;
+    s.text = std::move(v);
+    return s;
+}
+
+inline constexpr int kNoOwnMounts = 77;
+
+// Runs `body` in a child process with mounts of its own (so that it may mount a small or a
+// read-only file system without touching the machine's); the child's exit status: `body`'s
+// result, kNoOwnMounts when the system allows no mounts here, or -1 when it died.
+inline int withOwnMounts(const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(kNoOwnMounts);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Fills the file system that holds `directory` to the last byte.
+inline void fillUp(const std::string& directory) {
+    int fd = ::open((directory + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    static const char block[1 << 16] = {};
+    size_t size = sizeof block;
+    while (size > 0) {
+        if (::write(fd, block, size) < 0) size /= 2;
+    }
+    ::close(fd);
+}
+
+}  // namespace spinville::testing
