@@ -184,6 +184,9 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
         ImGui::PopID();
     }
 
+    // Escape (a phone's back button) closes it too.
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) open_ = false;
+
     // A touch beside the panel closes it; one on the panel's empty parts does nothing. This
     // comes last so that the panel's own buttons take their touches first.
     ImGui::SetCursorScreenPos(ImVec2(0, 0));
