@@ -14,6 +14,7 @@
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
+#include "platform/desktop/SaveCodeFiles.h"
 #include "platform/desktop/SceneMath.h"
 #include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
@@ -150,6 +151,11 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
+            return;
+        case SDL_DROPFILE:
+            // A save-code file dropped on the window goes into the import box.
+            dropSaveCodeFile(e.drop.file);
+            SDL_free(e.drop.file);
             return;
         case SDL_APP_WILLENTERBACKGROUND:  // phones
             setPaused(true);
@@ -370,6 +376,15 @@ void GameRuntime::setUpSaveCodes() {
 
 void GameRuntime::pasteSaveCode(const std::string& text) {
     if (savePanel_) savePanel_->paste(text);
+}
+
+void GameRuntime::dropSaveCodeFile(const char* path) {
+    if (!saveFlow_ || !path || benchmark_) return;
+    std::string error;
+    std::optional<std::string> text = readSaveCodeFile(path, error);
+    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
+    // A file that cannot be read shows its reason where a code's fault would show.
+    pasteSaveCode(text ? *text : error);
 }
 
 std::string GameRuntime::exportSaveCode() {
