@@ -2,11 +2,13 @@
 #   make play    set up, build and start the game in a window
 #   make test    set up, build and run the whole test suite (normal and sanitizer builds)
 #   make build   build only (build/bin/spinville, build/bin/spinville-sim, tests, benchmarks)
+#   make web     build the browser version into build-web/ (make play-web serves it)
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   install the game; make uninstall removes it
 #   make package build/spinville_<version>_<arch>.deb
 
 BUILD_DIR     ?= build
 ASAN_DIR      ?= build-asan
+WEB_DIR       ?= build-web
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE    ?= RelWithDebInfo
 
@@ -16,16 +18,28 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 dpkg-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev \
-           lintian desktop-file-utils appstream
+           lintian desktop-file-utils appstream \
+           $(WEB_PACKAGES)
+# The browser build and its tests: emscripten, the ICU tools that trim ICU's data, fonttools to
+# cut the font down to the UI's characters, dpkg-dev for apt-get source, node.js and npm, and
+# the browser that the page's tests drive.
+WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs npm chromium
+# Debian's node finds Debian's node modules (emscripten needs acorn) only when told where.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: setup build build-asan play test test-fast test-asan bench clean format soak fuzz \
-        install uninstall package
+        install uninstall package web play-web
 
+# The packages, then the Debian source packages of the browser build's libraries.
 setup:
 	@bash scripts/setup.sh $(PACKAGES)
+	@bash scripts/web/fetch-sources.sh
+	@bash scripts/web/npm-setup.sh
 
+# SPINVILLE_WEB_DIR: when set (by test-fast), the suite also runs the node programs built there.
 build:
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DSPINVILLE_WEB_DIR=$(WEB_TESTS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-asan:
@@ -35,12 +49,14 @@ build-asan:
 play: setup build
 	@$(BUILD_DIR)/bin/spinville $(ARGS)
 
-test-fast: build
+# The normal suite, with the browser build's node programs and page (label web).
+test-fast: WEB_TESTS = $(abspath $(WEB_DIR))
+test-fast: web build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+	  ctest --output-on-failure -j $(JOBS) -LE 'no-sanitizer|web'
 
 test: setup
 	@$(MAKE) --no-print-directory test-fast
@@ -91,8 +107,24 @@ fuzz:
 	    $(FUZZ_DIR)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
+# The browser build: the libraries come from a cache outside the checkout (built once by
+# scripts/web/build-deps.sh), so a second run only rebuilds the game.
+web: setup
+	@deps=$$(JOBS=$(JOBS) bash scripts/web/build-deps.sh | tail -n 1) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DSPINVILLE_WEB_DEPS="$$deps" >/dev/null && \
+	  $(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# Serves the browser build. HOST=0.0.0.0 (or the machine's address) reaches it from a phone on
+# the same network.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+play-web: web
+	@echo "Spinville in a browser: http://$(HOST):$(PORT)/  (Ctrl+C stops)"
+	@cd $(WEB_DIR) && exec python3 -m http.server $(PORT) --bind $(HOST)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WEB_DIR)

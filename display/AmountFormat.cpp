@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <utility>
+
+#include "platform/core/NumberText.h"
 
 namespace spinville {
 
@@ -67,17 +68,11 @@ void appendNumber(std::string& out, double x, int significant, int decimals) {
         out += x < 0 ? "-\u221E" : "\u221E";
         return;
     }
-    // "d.ddddde+XX": the significant digits and the power of ten of the first one. to_chars
-    // gives the very text of printf's %e (both round the exact binary value correctly) at a
-    // fraction of its cost; these texts are made several times in every frame.
-    char text[48];
-    auto end = std::to_chars(text, text + sizeof text - 1, std::fabs(x),
-                             std::chars_format::scientific, significant - 1)
-                   .ptr;
-    *end = '\0';
+    // "d.ddddde+XX": the significant digits and the power of ten of the first one.
+    std::string text = scientificText(std::fabs(x), significant - 1);
     char digits[40];
     int count = 0;
-    const char* p = text;
+    const char* p = text.c_str();
     for (; *p != 'e'; ++p)
         if (*p != '.') digits[count++] = *p;
     int exponent = std::atoi(p + 1);
@@ -164,7 +159,8 @@ uint8_t kindOf(Ladder ladder, bool perSecond) {
 }  // namespace
 
 std::string formatShownAmount(float shown, Ladder ladder, bool perSecond) {
-    uint32_t bits = std::bit_cast<uint32_t>(shown);
+    uint32_t bits;
+    std::memcpy(&bits, &shown, sizeof bits);
     uint8_t kind = kindOf(ladder, perSecond);
     size_t slot = (((bits * 2654435761u) >> 27) ^ kind) % kRecentTexts;
     RecentText& recent = recentTexts()[slot];

@@ -1,8 +1,9 @@
 #include "savecode/SaveCode.h"
 
 #include <array>
-#include <bit>
 #include <set>
+
+#include "platform/core/BitCast.h"
 
 namespace spinville {
 
@@ -196,7 +197,7 @@ DecodedSaveCode readBody(std::string_view body) {
             case 'f':
                 value.type = StoredValue::Type::Float;
                 whole = in.u32(word);
-                value.floatValue = std::bit_cast<float>(word);
+                value.floatValue = bitCast<float>(word);
                 break;
             case 's':
                 value.type = StoredValue::Type::Text;
@@ -244,7 +245,7 @@ std::string encodeSaveCode(const std::vector<StoredEntry>& entries) {
                 break;
             case StoredValue::Type::Float:
                 body += 'f';
-                putU32(body, std::bit_cast<uint32_t>(value.floatValue));
+                putU32(body, bitCast<uint32_t>(value.floatValue));
                 break;
             case StoredValue::Type::Text:
                 body += 's';

@@ -3,10 +3,13 @@
 # As root the missing ones are installed with apt-get; otherwise the exact
 # apt-get line is printed and the set-up stops.
 set -euo pipefail
+# Names that installed packages provide count as installed (a node.js build that carries npm).
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ { gsub(/\([^)]*\)/, "", $2); gsub(/,/, " ", $2); printf "%s ", $2 }') "
 missing=()
 for pkg in "$@"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  [[ "$status" == "install ok installed" || "$provided" == *" $pkg "* ]] || missing+=("$pkg")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 if [[ $(id -u) -eq 0 ]]; then

@@ -6,6 +6,7 @@
 
 #include "display/AmountFormat.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
@@ -27,16 +28,14 @@ bool isBlank(char c) {
 
 float parseFloat(std::string_view word, const char* what) {
     float value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+    if (!parseNumber(word, value) || !std::isfinite(value))
         bad(std::string(what) + ": expected a number, got \"" + std::string(word) + "\"");
     return value;
 }
 
 double parseSeconds(std::string_view word, const char* what) {
     double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+    if (!parseNumber(word, value) || !std::isfinite(value))
         bad(std::string(what) + ": expected seconds, got \"" + std::string(word) + "\"");
     return value;
 }

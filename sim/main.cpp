@@ -6,8 +6,10 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/store/GameStore.h"
+#endif
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
 
@@ -28,6 +30,14 @@ int main(int argc, char** argv) {
         std::cout << "spinville-sim " << SPINVILLE_VERSION << "\n";
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The node build has no on-disk store (no LMDB): it plays on the store in memory only.
+    if (options->storeDir) {
+        std::cerr << "spinville-sim: --store is not available in this build (no on-disk store); "
+                     "leave it out to play on a store in memory\n";
+        return 2;
+    }
+#endif
     if (options->dataDir) setDataDirectory(*options->dataDir);
     if (options->scene.empty() && !dataDirectory()) {
         std::cerr << "spinville-sim: " << dataNotFoundMessage() << "\n";
@@ -55,10 +65,14 @@ int main(int argc, char** argv) {
     };
     auto makeStore = [&](Log& log) -> std::unique_ptr<KeyValueStore> {
         if (!options->storeDir) return std::make_unique<MemoryStore>(log);
+#ifdef __EMSCRIPTEN__
+        return nullptr;  // refused above
+#else
         GameStore opened = openGameStore(*options->storeDir, log);
         if (opened.refusal) throw Refused{*opened.refusal};
         if (opened.notice) std::cerr << "spinville-sim: " << *opened.notice << "\n";
         return std::move(opened.store);
+#endif
     };
     try {
         ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);

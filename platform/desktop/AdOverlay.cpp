@@ -63,7 +63,7 @@ void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec
 
     // The same buttons as the game's: Skip a quiet one at the top right (where the top bar's
     // gear is), Close red once the advert has run.
-    if (ui::button(list, font, "skip", "Skip", at({776, 24}) - glm::vec2(0, fit.offset.y),
+    if (ui::button(list, font, "skip", "Skip", at({776, 24}) - glm::vec2(0, fit.spareHeight),
                    glm::vec2(280, 146) * s, ui::ButtonLook::Choice, s))
         ads.skip();
     else if (left <= 0 && ui::button(list, font, "close", "Close", at({290, 1300}),

@@ -14,6 +14,7 @@
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
+#include "platform/desktop/SaveCodeFiles.h"
 #include "platform/desktop/SceneMath.h"
 #include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
@@ -120,9 +121,7 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    glm::vec2 clear = windowSize() - glm::vec2(insets_.w + insets_.y, insets_.x + insets_.z);
-    fit_ = fitCanvas(std::max(1.0f, clear.x), std::max(1.0f, clear.y));
-    fit_.offset += glm::vec2(insets_.w, insets_.x);
+    fit_ = fitCanvas(windowSize(), insets_);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
 
@@ -138,7 +137,7 @@ void GameRuntime::setPaused(bool paused) {
 }
 
 void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
-    insets_ = glm::max(glm::vec4(top, right, bottom, left), glm::vec4(0));
+    insets_ = glm::vec4(top, right, bottom, left);
     if (window_) updateSizes();
 }
 
@@ -152,6 +151,11 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
+            return;
+        case SDL_DROPFILE:
+            // A save-code file dropped on the window goes into the import box.
+            dropSaveCodeFile(e.drop.file);
+            SDL_free(e.drop.file);
             return;
         case SDL_APP_WILLENTERBACKGROUND:  // phones
             setPaused(true);
@@ -372,6 +376,15 @@ void GameRuntime::setUpSaveCodes() {
 
 void GameRuntime::pasteSaveCode(const std::string& text) {
     if (savePanel_) savePanel_->paste(text);
+}
+
+void GameRuntime::dropSaveCodeFile(const char* path) {
+    if (!saveFlow_ || !path || benchmark_) return;
+    std::string error;
+    std::optional<std::string> text = readSaveCodeFile(path, error);
+    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
+    // A file that cannot be read shows its reason where a code's fault would show.
+    pasteSaveCode(text ? *text : error);
 }
 
 std::string GameRuntime::exportSaveCode() {

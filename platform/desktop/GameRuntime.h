@@ -144,6 +144,8 @@ class GameRuntime {
     ImportOutcome replaceSave(const SaveCodeContents& code);
     // A text from the clipboard for the import box, when it is shown.
     void pasteSaveCode(const std::string& text);
+    // Where the export and import rows of the settings are (closed, the code shown, ...).
+    const SaveCodeFlow& saveCodeFlow() const { return *saveFlow_; }
 
   private:
     bool openStore();
@@ -159,6 +161,7 @@ class GameRuntime {
     bool busy();
     void printStats() const;
     void setUpSaveCodes();
+    void dropSaveCodeFile(const char* path);
     // The scene loaded again and the game launched from the store, as at the start.
     bool relaunch();
 

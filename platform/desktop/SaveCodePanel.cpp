@@ -16,7 +16,7 @@ namespace {
 constexpr float kPanelWidth = 960, kSide = 48, kTitleHeight = 170, kBoxHeight = 620;
 constexpr float kTextHeight = 230, kButtonHeight = 136, kGap = 36, kBottomPad = 50;
 constexpr float kBoxTextCanvas = 42, kFontAtlasPixels = 56;
-constexpr size_t kCodeLineWidth = 30;
+constexpr size_t kCodeLineWidth = 28;
 constexpr unsigned kTextColor = IM_COL32(236, 239, 241, 255);
 constexpr unsigned kGoodColor = IM_COL32(160, 230, 140, 255);
 constexpr unsigned kBadColor = IM_COL32(255, 150, 130, 255);

@@ -66,7 +66,7 @@ int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&cho
 
 ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
     // At the top right, keeping to the window's top edge like the top bar.
-    return {fit.toWindow(kGearMin) - glm::vec2(0, fit.offset.y), kGearSize * fit.scale};
+    return {fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), kGearSize * fit.scale};
 }
 
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {

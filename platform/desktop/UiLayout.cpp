@@ -6,11 +6,20 @@
 namespace spinville::desktop {
 
 CanvasFit fitCanvas(float windowWidth, float windowHeight) {
+    return fitCanvas({windowWidth, windowHeight}, glm::vec4(0));
+}
+
+CanvasFit fitCanvas(glm::vec2 window, glm::vec4 insets) {
+    insets = glm::max(insets, glm::vec4(0));
+    glm::vec2 topLeft(insets.w, insets.x);
+    glm::vec2 clear = glm::max(window - topLeft - glm::vec2(insets.y, insets.z), glm::vec2(1));
     CanvasFit fit;
-    fit.scale = std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight);
+    fit.scale = std::min(clear.x / kCanvasWidth, clear.y / kCanvasHeight);
     if (!(fit.scale > 0)) fit.scale = 1;
-    fit.offset = {(windowWidth - kCanvasWidth * fit.scale) * 0.5f,
-                  (windowHeight - kCanvasHeight * fit.scale) * 0.5f};
+    glm::vec2 spare = (clear - glm::vec2(kCanvasWidth, kCanvasHeight) * fit.scale) * 0.5f;
+    fit.offset = topLeft + spare;
+    fit.spareHeight = spare.y;
+    fit.window = window;
     return fit;
 }
 
@@ -26,20 +35,18 @@ struct Walker {
     std::unordered_map<const GameObject*, const SceneObject*> entries;
     std::vector<UiBox> boxes;
 
-    glm::vec2 windowSize() const {
-        return glm::vec2(kCanvasWidth, kCanvasHeight) * fit.scale + fit.offset * 2.0f;
-    }
+    glm::vec2 windowSize() const { return fit.window; }
     static bool coversCanvas(const UiElement& ui) {
         return ui.rect[0] <= 0 && ui.rect[1] <= 0 && ui.rect[0] + ui.rect[2] >= kCanvasWidth &&
                ui.rect[1] + ui.rect[3] >= kCanvasHeight;
     }
     // On a window taller than the canvas (most phones), what sits in the canvas's top third
-    // moves up to the window's top and what sits in its bottom third down to its bottom, in
-    // canvas units; the middle stays centred.
+    // moves up to the window's top and what sits in its bottom third down to its bottom (to
+    // the edges of its safe area), in canvas units; the middle stays centred.
     float anchorShift(const UiElement& ui) const {
-        if (fit.offset.y <= 0 || coversCanvas(ui)) return 0;
+        if (fit.spareHeight <= 0 || coversCanvas(ui)) return 0;
         float centre = ui.rect[1] + ui.rect[3] * 0.5f;
-        float band = fit.offset.y / fit.scale;
+        float band = fit.spareHeight / fit.scale;
         if (centre < kCanvasHeight / 3) return -band;
         if (centre > kCanvasHeight * 2 / 3) return band;
         return 0;

@@ -16,11 +16,18 @@ inline constexpr float kCanvasHeight = 1920.0f;
 struct CanvasFit {
     float scale = 1;
     glm::vec2 offset{0, 0};  // window pixels of the canvas's top left corner
+    // The room above (and as much below) the canvas in the part of the window the UI may use,
+    // and the whole window, which backdrops cover; in window pixels.
+    float spareHeight = 0;
+    glm::vec2 window{0, 0};
 
     glm::vec2 toWindow(glm::vec2 canvas) const { return offset + canvas * scale; }
 };
 
 CanvasFit fitCanvas(float windowWidth, float windowHeight);
+// The canvas fitted into the window less its safe-area insets (top, right, bottom, left: a
+// phone's notch, rounded corners and home bar), which the UI keeps clear of.
+CanvasFit fitCanvas(glm::vec2 window, glm::vec4 insets);
 
 struct UiBox {
     const SceneObject* entry = nullptr;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/StoredValue.h"
 
 namespace spinville::web {
@@ -71,9 +72,8 @@ std::optional<std::string> bytesOfHex(std::string_view hex) {
     return out;
 }
 
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
+std::optional<int32_t> wholeNumber(std::string_view text) {
+    int32_t value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -85,11 +85,8 @@ std::string encodeStoredText(const StoredValue& value) {
     switch (value.type) {
         case StoredValue::Type::Int:
             return "i:" + std::to_string(value.intValue);
-        case StoredValue::Type::Float: {
-            char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, value.floatValue);
-            return "f:" + std::string(buffer, result.ptr);
-        }
+        case StoredValue::Type::Float:
+            return "f:" + shortestFloatText(value.floatValue);
         case StoredValue::Type::Text:
             if (isCleanUtf8(value.text)) return "t:" + value.text;
             return "x:" + hexBytes(value.text);
@@ -103,19 +100,16 @@ std::optional<StoredValue> decodeStoredText(const std::string& text) {
     StoredValue v;
     switch (text[0]) {
         case 'i': {
-            auto n = wholeNumber<int32_t>(body);
+            auto n = wholeNumber(body);
             if (!n) return std::nullopt;
             v.type = StoredValue::Type::Int;
             v.intValue = *n;
             return v;
         }
-        case 'f': {
-            auto f = wholeNumber<float>(body);
-            if (!f) return std::nullopt;
+        case 'f':
+            if (!parseNumber(body, v.floatValue)) return std::nullopt;
             v.type = StoredValue::Type::Float;
-            v.floatValue = *f;
             return v;
-        }
         case 't':
             v.type = StoredValue::Type::Text;
             v.text.assign(body);

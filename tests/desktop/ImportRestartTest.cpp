@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/desktop/GameRuntime.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/MemoryStore.h"
@@ -124,6 +127,24 @@ TEST_F(ImportRestart, TheGameStartsAgainFromTheImportedSave) {
     EXPECT_EQ(store_->getInt("Bina1", 0), 4);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(runtime_->frame(), FrameOutcome::Drawn);
     EXPECT_TRUE(shown("farm1"));
+}
+
+TEST_F(ImportRestart, ASaveCodeFileDroppedOnTheWindowOpensTheImportWithIt) {
+    char pattern[] = "/tmp/spinville-drop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/my save.txt";
+    std::ofstream(file) << encodeSaveCode({{"Parsel", intValue(6)}}) << "\n";
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(file.c_str());
+    ASSERT_EQ(SDL_PushEvent(&drop), 1);
+    runtime_->frame();
+    const SaveCodeFlow& flow = runtime_->saveCodeFlow();
+    EXPECT_EQ(flow.step(), SaveCodeFlow::Step::Import);
+    ASSERT_TRUE(flow.canImport()) << flow.contents().error;
+    EXPECT_EQ(flow.contents().summary.parcels, 6);
+    EXPECT_EQ(store_->getInt("Parsel", 0), 0) << "nothing is imported before the player confirms";
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(ImportRestart, AnImportTheStoreRefusesLeavesTheGameAsItWas) {

@@ -61,15 +61,24 @@ TEST(UiLayout, OnATallPhoneTheTopBarKeepsToTheTopPanelsToTheBottomAndBackdropsCo
         const char* window;
         glm::vec2 size;
         glm::vec2 topBar, card, okText;
+        glm::vec4 insets{0, 0, 0, 0};  // top, right, bottom, left
     };
-    // 540 x 1200 is taller than the canvas: a band of 120 px above and below it.
+    // 540 x 1200 is taller than the canvas: a band of 120 px above and below it. With a notch
+    // of 60 px and a home bar of 40 px the bands lie within what is left (70 px each).
     const Case cases[] = {
         {"canvas-shaped", {540, 960}, {10, 10}, {50, 500}, {115, 705}},
         {"tall", {540, 1200}, {10, 10}, {50, 740}, {115, 945}},
         {"wide", {1920, 960}, {700, 10}, {740, 500}, {805, 705}},
+        {"tall, notched", {540, 1200}, {10, 70}, {50, 700}, {115, 905}, {60, 0, 40, 0}},
+        {"wide, notched at the left",
+         {1920, 960},
+         {750, 10},
+         {790, 500},
+         {855, 705},
+         {0, 0, 0, 100}},
     };
     for (const Case& c : cases) {
-        auto boxes = layoutUi(s.scene(), fitCanvas(c.size.x, c.size.y));
+        auto boxes = layoutUi(s.scene(), fitCanvas(c.size, c.insets));
         EXPECT_EQ(find(boxes, "topBar")->min, c.topBar) << c.window;
         EXPECT_EQ(find(boxes, "card")->min, c.card) << c.window;
         EXPECT_EQ(find(boxes, "okText")->min, c.okText) << c.window;  // it rides on the card

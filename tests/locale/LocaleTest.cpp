@@ -65,9 +65,18 @@ TEST(DateText, ParsesBackToTheSameLocalSecondInEveryLocale) {
     }
 }
 
+// Locales with calendars of their own (Buddhist, Persian, Islamic). A build that ships the
+// data of the game's own locales only (the browser's) has none of them.
+bool ownCalendarLocalesAvailable() {
+    for (const char* tag : {"th-TH", "fa-IR", "ar-SA"})
+        if (!isKnownLocaleTag(tag)) return false;
+    return true;
+}
+
 // The year of a save's date text is the Gregorian one wherever it is written, so that another
 // locale's calendar never shifts the time by centuries.
 TEST(DateText, EveryLocaleWritesTheGregorianCalendar) {
+    if (!ownCalendarLocalesAvailable()) GTEST_SKIP() << "no locale data of other calendars";
     struct Case {
         const char* tag;
         const char* text;
@@ -93,6 +102,7 @@ TEST(DateText, EveryLocaleWritesTheGregorianCalendar) {
 
 // What earlier versions wrote in a locale's own calendar still reads as the same time there.
 TEST(DateText, TextsInALocalesOwnCalendarStillRead) {
+    if (!ownCalendarLocalesAvailable()) GTEST_SKIP() << "no locale data of other calendars";
     struct Case {
         const char* tag;
         const char* text;

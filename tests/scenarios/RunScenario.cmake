@@ -1,5 +1,6 @@
 # Runs one scenario script through spinville-sim and compares its standard output with the
-# .expected file beside it, and its exit status with "# exit: N" (default 0).
+# .expected file beside it, and its exit status with "# exit: N" (default 0). With -DNODE=...,
+# SIM is the node build of the runner (spinville-sim.js), run by that node.
 #
 # Header lines (comment lines before the first command) may say:
 #   # args: OPTIONS     options for spinville-sim; @TMP@ is a fresh directory for this scenario
@@ -30,19 +31,24 @@ if(WORK_DIR)
   file(REMOVE_RECURSE ${WORK_DIR})
   file(MAKE_DIRECTORY ${WORK_DIR})
 endif()
+set(ACTUAL ${SCRIPT}.actual)
+if(NODE)
+  set(SIM ${NODE} --no-experimental-fetch ${SIM})
+  set(ACTUAL ${SCRIPT}.node.actual)
+endif()
 execute_process(COMMAND ${SIM} ${ARGS} ${SCRIPT}
   OUTPUT_VARIABLE OUT ERROR_VARIABLE ERR RESULT_VARIABLE RC)
 if(NOT EXISTS ${EXPECTED})
-  file(WRITE ${SCRIPT}.actual "${OUT}")
-  message(FATAL_ERROR "no ${EXPECTED} (actual output written to ${SCRIPT}.actual)\nstderr:\n${ERR}")
+  file(WRITE ${ACTUAL} "${OUT}")
+  message(FATAL_ERROR "no ${EXPECTED} (actual output written to ${ACTUAL})\nstderr:\n${ERR}")
 endif()
 file(READ ${EXPECTED} WANT)
 if(NOT RC STREQUAL WANT_EXIT)
   message(FATAL_ERROR "exit status ${RC}, expected ${WANT_EXIT}\nstderr:\n${ERR}\nstdout:\n${OUT}")
 endif()
 if(NOT OUT STREQUAL WANT)
-  file(WRITE ${SCRIPT}.actual "${OUT}")
-  message(FATAL_ERROR "output differs from ${EXPECTED} (actual output written to ${SCRIPT}.actual)\nstderr:\n${ERR}")
+  file(WRITE ${ACTUAL} "${OUT}")
+  message(FATAL_ERROR "output differs from ${EXPECTED} (actual output written to ${ACTUAL})\nstderr:\n${ERR}")
 endif()
 foreach(text ${WANT_STDERR})
   string(FIND "${ERR}" "${text}" at)

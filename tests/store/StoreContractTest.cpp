@@ -10,10 +10,12 @@
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
-#include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/SaveFileStore.h"
 #include "platform/web/BrowserStore.h"
+#ifndef __EMSCRIPTEN__  // the wasm build has no save file (the browser keeps its own store)
+#include "platform/store/GameStore.h"
+#include "platform/store/SaveFileStore.h"
+#endif
 #include "state/GameData.h"
 
 namespace spinville {
@@ -52,12 +54,14 @@ const StoreKind kKinds[] = {
          storage.items.clear();
          return std::make_unique<web::BrowserStore>(storage, log);
      }},
+#ifndef __EMSCRIPTEN__
     {"SaveFile",
      [](const std::string& dir, Log& log) -> std::unique_ptr<KeyValueStore> {
          GameStore opened = openGameStore(dir, log);
          EXPECT_FALSE(opened.notice) << *opened.notice;
          return std::move(opened.store);
      }},
+#endif
 };
 
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -191,6 +195,7 @@ TEST_P(StoreContract, AFloatThatIsNoFiniteNumberReadsAsMissingWithOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef __EMSCRIPTEN__
 // ---- the on-disk store ----------------------------------------------------------------------
 
 class SaveFileStoreTest : public ::testing::Test {
@@ -330,6 +335,8 @@ TEST_F(SaveFileStoreTest, TheResetsLogLineNamesTheCopyOfWhatItErased) {
                                            paths().beforeReset() + ").");
     EXPECT_FALSE(store->hasKey("Parsel"));
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace
 }  // namespace spinville

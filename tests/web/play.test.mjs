@@ -2,7 +2,7 @@
 // opens from the panel, a reload and a browser restart keep it, hiding the page saves the time
 // of leaving, the page is an installable app that starts offline on a second visit, and no
 // page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
-import {ErrorWatch, get, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
+import {ErrorWatch, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
         tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];

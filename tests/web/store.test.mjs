@@ -4,7 +4,7 @@
 import {existsSync, readFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {ErrorWatch, get, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
+import {ErrorWatch, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
         tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -18,13 +18,10 @@ const browser = await launch(profile);
 let page;
 const warnings = [];
 
-const gameKeys = () => page.evaluate(() =>
-  Object.keys(localStorage).filter((k) => k.startsWith("spinville:")).sort());
-
 await steps([
   ["a damaged entry reads as missing with one warning; other keys stay", async () => {
     page = await phonePage(browser, watch);
-    page.on("console", (m) => m.type() === "warning" && warnings.push(m.text()));
+    page.on("console", (m) => m.type() === "warn" && warnings.push(m.text()));
     await page.goto(server.url, {waitUntil: "load"});
     await page.evaluate(() => {
       localStorage.clear();
@@ -54,15 +51,14 @@ await steps([
     if (png.subarray(1, 4).toString() !== "PNG" || png.length < 10000)
       throw new Error(`screenshot0.png is no picture (${png.length} bytes)`);
   }],
-  ["Delete erases the game's keys only", async () => {
+  ["Delete erases the game's keys only; the next visit is a new game", async () => {
     await page.keyboard.press("Delete");
-    await waitForValue(page, "Parsel", "0");
-    const left = await gameKeys();
-    if (left.includes("spinville:Parsel") &&
-        (await page.evaluate(() => localStorage.getItem("spinville:Parsel"))) !== "i:0")
-      throw new Error(`after the reset: ${left}`);
+    await page.waitForFunction(() => localStorage.getItem("spinville:Parsel") === null,
+                               {timeout: 20000});
     const other = await page.evaluate(() => localStorage.getItem("Parsel"));
     if (other !== "another page's") throw new Error(`another page's key is ${other}`);
+    await openGame(page, server.url);
+    await waitForValue(page, "Parsel", "0");
   }],
   ["no page logged an error", async () => {
     if (watch.errors.length) throw new Error(watch.errors.join("\n"));

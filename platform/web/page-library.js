@@ -1,0 +1,159 @@
+// The browser's side of the game in a page: the page's storage, its address and languages,
+// its life cycle and safe-area insets, downloads, and the test interface. Linked into
+// spinville.js as a JavaScript library; platform/web/PageCalls.h declares these functions for
+// the game. Texts go to the game as UTF-8 in memory from malloc (the game frees them).
+mergeInto(LibraryManager.library, {
+  $spinvilleText: function(s) {
+    if (s === null || s === undefined) return 0;
+    s = String(s);
+    const size = lengthBytesUTF8(s) + 1;
+    const p = _malloc(size);
+    stringToUTF8(s, p, size);
+    return p;
+  },
+
+  // ---- the page's storage (localStorage: per origin, kept across browser restarts) ----------
+  spinville_storage_count: function() {
+    try {
+      return localStorage.length;
+    } catch (e) {
+      return 0;  // storage blocked for the site
+    }
+  },
+  spinville_storage_key__deps: ["$spinvilleText"],
+  spinville_storage_key: function(index) {
+    try {
+      return spinvilleText(localStorage.key(index));
+    } catch (e) {
+      return 0;
+    }
+  },
+  spinville_storage_get__deps: ["$spinvilleText"],
+  spinville_storage_get: function(key) {
+    try {
+      return spinvilleText(localStorage.getItem(UTF8ToString(key)));
+    } catch (e) {
+      return 0;
+    }
+  },
+  spinville_storage_set: function(key, value) {
+    try {
+      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 1;
+    } catch (e) {
+      return 0;  // QuotaExceededError, or no storage at all
+    }
+  },
+  spinville_storage_remove: function(key) {
+    try {
+      localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+  },
+
+  // ---- the page -------------------------------------------------------------------------------
+  spinville_page_languages__deps: ["$spinvilleText"],
+  spinville_page_languages: function() {
+    const list = navigator.languages && navigator.languages.length
+        ? navigator.languages : [navigator.language || ""];
+    return spinvilleText(list.join("\n"));
+  },
+  spinville_page_has_parameter: function(name) {
+    return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+  },
+  // The whole number given to a parameter of the address; -1 when it has none.
+  spinville_page_number_parameter: function(name) {
+    const text = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (text === null || !/^[0-9]{1,7}$/.test(text)) return -1;
+    return Number(text);
+  },
+  spinville_page_width: function() { return window.innerWidth; },
+  spinville_page_height: function() { return window.innerHeight; },
+  spinville_page_hidden: function() { return document.visibilityState === "hidden" ? 1 : 0; },
+  spinville_page_memory_megabytes: function() { return HEAP8.length / (1024 * 1024); },
+
+  // The safe-area insets in CSS pixels, read from an element padded by them (web/index.html),
+  // now and whenever the page's size changes.
+  spinville_page_watch_insets: function() {
+    const probe = document.getElementById("safe-area");
+    const send = () => {
+      if (!probe) return;
+      const style = getComputedStyle(probe);
+      const px = (side) => parseFloat(style.getPropertyValue("padding-" + side)) || 0;
+      _spinville_on_insets(px("top"), px("right"), px("bottom"), px("left"));
+    };
+    window.addEventListener("resize", send);
+    window.addEventListener("orientationchange", send);
+    send();
+  },
+
+  // Hidden or left, the game pauses (and its store is complete); shown again, it resumes.
+  spinville_page_watch_life_cycle: function() {
+    const hidden = () => (document.visibilityState === "hidden" ? 1 : 0);
+    document.addEventListener("visibilitychange", () => _spinville_on_hidden(hidden()));
+    window.addEventListener("pagehide", () => _spinville_on_hidden(1));
+    window.addEventListener("pageshow", () => _spinville_on_hidden(hidden()));
+  },
+
+  // Offers the file at `path` (in the page's memory files) as a download named `name`, and
+  // drops the file.
+  spinville_page_offer_download: function(path, name) {
+    const file = UTF8ToString(path);
+    const bytes = FS.readFile(file);
+    FS.unlink(file);
+    const url = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = UTF8ToString(name);
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  },
+
+  spinville_page_first_frame: function() {
+    performance.mark("spinville-first-frame");
+    document.documentElement.classList.add("spinville-running");
+    if (Module.spinvilleFirstFrame) Module.spinvilleFirstFrame();
+  },
+
+  // ---- the test interface (only with ?testapi in the address) ------------------------------
+  spinville_page_install_test_api__deps: ["$spinvilleText"],
+  spinville_page_install_test_api: function() {
+    let resolveReady;
+    const ready = new Promise((resolve) => { resolveReady = resolve; });
+    Module.spinvilleFirstFrame = () => resolveReady();
+    const withText = (name, use) => {
+      const text = spinvilleText(String(name));
+      try {
+        return use(text);
+      } finally {
+        _free(text);
+      }
+    };
+    window.spinville = {
+      ready,
+      // A game property's value as spinville-sim's get prints it.
+      get(name) {
+        const value = withText(name, (text) => _spinville_test_get(text));
+        if (!value) throw new Error('unknown property "' + name + '"');
+        const text = UTF8ToString(value);
+        _free(value);
+        return text;
+      },
+      // [x, y] in CSS pixels where the named object is drawn, null when it is not on screen.
+      screenPoint(name) {
+        const out = _malloc(8);
+        try {
+          const found = withText(name, (text) => _spinville_test_screen_point(text, out));
+          if (found < 0) throw new Error('unknown object "' + name + '"');
+          if (found === 0) return null;
+          return [HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1]];
+        } finally {
+          _free(out);
+        }
+      },
+    };
+  },
+});

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Trims ICU's data package to what the game's date texts need: the locales the game is offered
+# in (platform/locale/KnownLocales.cpp) with every locale they fall back to, in the main tree and
+# in curr/ (date formatting builds a number format), plus the items that belong to no locale
+# (zones, plurals, normalisation, ...). Each tree's res_index is rebuilt to list only the kept
+# locales, so that ICU's list of available locales names no locale that is not shipped.
+#   trim-icu-data.sh FULL.dat TRIMMED.dat SCRATCH_DIR
+set -euo pipefail
+full=$1 out=$2 scratch=$3
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+rm -rf "$scratch"
+mkdir -p "$scratch/items"
+icupkg -l "$full" | sort >"$scratch/all.txt"
+for tree in $(grep / "$scratch/all.txt" | cut -d/ -f1 | sort -u); do mkdir -p "$scratch/items/$tree"; done
+icupkg -x "$scratch/all.txt" -d "$scratch/items" "$full"
+
+tags=$(sed -n '/kKnownLocaleTags/,/};/p' "$repo/platform/locale/KnownLocales.cpp" |
+  grep -o '"[A-Za-z-]*"' | tr -d '"' | tr - _)
+[[ -n "$tags" ]] || { echo "no locale tags found in KnownLocales.cpp" >&2; exit 1; }
+locale_item='^([a-z]{2,3}|root)(_[A-Za-z0-9]+)*\.res$'
+
+has() { grep -qxF "$1" "$scratch/all.txt"; }
+parent_of() {  # an explicit %%Parent, else the name without its last part
+  local tree=$1 name=$2 explicit
+  explicit=$(derb -c -s "$scratch/items/$tree" "$name.res" 2>/dev/null |
+    sed -n 's/^ *%%Parent *{ *"\([^"]*\)" *}.*/\1/p' | head -n 1)
+  if [[ -n "$explicit" ]]; then echo "$explicit"
+  elif [[ "$name" == *_* ]]; then echo "${name%_*}"
+  else echo root
+  fi
+}
+
+: >"$scratch/keep.txt"
+for tree in "" curr; do
+  prefix=${tree:+$tree/}
+  kept=()
+  for tag in $tags; do
+    lang=${tag%%_*} region=${tag#*_}
+    # zh_CN is an alias of zh_Hans_CN: start from the script forms that exist as well.
+    starts=("$tag")
+    for item in $(grep -E "^${prefix}${lang}_[A-Z][a-z]{3}_${region}\.res$" "$scratch/all.txt" || true); do
+      item=${item#"$prefix"}
+      starts+=("${item%.res}")
+    done
+    for name in "${starts[@]}"; do
+      while [[ "$name" != root ]]; do
+        if has "$prefix$name.res"; then
+          kept+=("$name")
+        fi
+        name=$(parent_of "$tree" "$name")
+      done
+    done
+  done
+  mapfile -t kept < <(printf '%s\n' "${kept[@]}" | sort -u)
+  for name in root pool "${kept[@]}"; do
+    has "$prefix$name.res" && echo "$prefix$name.res" >>"$scratch/keep.txt"
+  done
+  {
+    echo "res_index:table(nofallback) {"
+    echo "    InstalledLocales:table {"
+    for name in "${kept[@]}"; do echo "        $name {\"\"}"; done
+    echo "    }"
+    echo "}"
+  } >"$scratch/res_index.txt"
+  genrb -q -d "$scratch/items/$tree" "$scratch/res_index.txt"
+  echo "${prefix}res_index.res" >>"$scratch/keep.txt"
+  echo "${tree:-main} tree: ${kept[*]}"
+done
+# Items of no locale in the main tree (the other trees are left out whole), except those of APIs
+# the game never calls: codepage converters and their aliases (texts are UTF-8, which ICU
+# converts without data), stringprep profiles, spoof-check confusables and character names.
+unused='\.(cnv|spp|cfu)$|^(cnvalias\.icu|unames\.icu|res_index\.res)$'
+grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE "$unused" >>"$scratch/keep.txt" || true
+
+rm -f "$out"
+icupkg -tl -a "$scratch/keep.txt" -s "$scratch/items" new "$out"
+echo "kept $(wc -l <"$scratch/keep.txt") of $(wc -l <"$scratch/all.txt") items: $(stat -c %s "$out") bytes"

@@ -1,0 +1,53 @@
+// The browser build's figures: the time from navigation to the first frame, and the frame
+// benchmark (?benchmark=N) at 390x844 with device pixel ratio 1 and 3, in headless Chromium
+// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]
+import {launch, removeDir, scratchDir, serve} from "./harness.mjs";
+
+const root = process.argv[2];
+const frames = Number(process.argv[3] || 600);
+if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]");
+
+const server = await serve(root);
+const profile = scratchDir("bench");
+const browser = await launch(profile);
+const viewport = (ratio) => ({width: 390, height: 844, deviceScaleFactor: ratio, isMobile: true,
+                              hasTouch: true});
+try {
+  // A first visit fills the browser's caches as a player's earlier visit would.
+  for (const visit of ["first visit", "second visit"]) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport(3));
+    await page.goto(server.url, {waitUntil: "load"});
+    const ms = await page.evaluate(() => new Promise((resolve) => {
+      const look = () => {
+        const mark = performance.getEntriesByName("spinville-first-frame")[0];
+        if (mark) resolve(mark.startTime);
+        else setTimeout(look, 20);
+      };
+      look();
+    }));
+    console.log(`first frame after navigation (${visit}): ${ms.toFixed(0)} ms`);
+    await page.close();
+  }
+  for (const ratio of [1, 3]) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport(ratio));
+    const lines = [];
+    let done;
+    const finished = new Promise((resolve) => { done = resolve; });
+    page.on("console", (m) => {
+      lines.push(m.text());
+      if (m.text().startsWith("peak memory") || m.text().startsWith("start to first frame"))
+        if (lines.some((l) => l.startsWith("peak memory"))) done();
+    });
+    await page.goto(`${server.url}?benchmark=${frames}`, {waitUntil: "load"});
+    await Promise.race([finished, new Promise((r) => setTimeout(r, 600000))]);
+    console.log(`-- device pixel ratio ${ratio}`);
+    for (const l of lines) if (!l.startsWith("Test adverts")) console.log(l);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+  removeDir(profile);
+}
