@@ -555,8 +555,7 @@ void UiRenderer::notice(const std::string& text, float secondsLeft, const Canvas
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     float alpha = std::min(secondsLeft, 1.0f);
-    list->AddRectFilled(im(min), im(min + size), rgba(ImVec4(0.55f, 0.16f, 0.14f, 0.92f * alpha)),
-                        20 * s);
+    list->AddRectFilled(im(min), im(min + size), rgba(ImVec4(0.55f, 0.16f, 0.14f, alpha)), 20 * s);
     ui::fittedText(list, font_, text, min, size, rgba(Color{1, 1, 1, alpha}), 44 * s, true);
     ImGui::End();
 }
