@@ -364,7 +364,24 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
 }
 
 void UiRenderer::processEvent(const SDL_Event& event) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        return;
+    }
+    // ImGui reads the keys only as they stand when a frame starts: a key that goes down and up
+    // between two frames (a quick tap, a phone keyboard's backspace) would never be seen. So a
+    // key changes at most once a frame; its further events wait, in order, for the next ones.
+    const SDL_Scancode key = event.key.keysym.scancode;
+    auto sameKey = [key](const SDL_Event& e) { return e.key.keysym.scancode == key; };
+    const bool waits =
+        std::find(keysChanged_.begin(), keysChanged_.end(), key) != keysChanged_.end() ||
+        std::any_of(keysWaiting_.begin(), keysWaiting_.end(), sameKey);
+    if (!waits) {
+        keysChanged_.push_back(key);
+        ImGui_ImplSDL2_ProcessEvent(&event);
+    } else if (!event.key.repeat) {  // ImGui repeats a held key itself
+        keysWaiting_.push_back(event);
+    }
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
@@ -379,6 +396,10 @@ void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
     io.MouseDown[0] = buttonDown;
     io.MouseDown[1] = io.MouseDown[2] = false;
     ImGui::NewFrame();
+    keysChanged_.clear();
+    std::vector<SDL_Event> waiting = std::move(keysWaiting_);
+    keysWaiting_.clear();
+    for (const SDL_Event& e : waiting) processEvent(e);
 }
 
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {

@@ -56,6 +56,9 @@ class UiRenderer {
 
     ImFont* font_ = nullptr;
     bool animating_ = false;
+    // The keys that changed since the frame started, and key events held back for later frames.
+    std::vector<SDL_Scancode> keysChanged_;
+    std::vector<SDL_Event> keysWaiting_;
     // When each panel on the canvas was first seen in its current showing.
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
