@@ -116,14 +116,30 @@ export async function waitForValue(page, name, want, timeout = 20000) {
   throw new Error(`${name} is "${last}", not "${want}"`);
 }
 
+// Where the named object is drawn once it is on the screen and has come to rest (panels
+// slide in, cameras glide): the same point twice, 150 ms apart.
+export async function restingPoint(page, name, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    const point = await pointOf(page, name);
+    if (point && last && point[0] === last[0] && point[1] === last[1]) return point;
+    last = point;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error(last ? `${name} does not come to rest (${last})` : `${name} is not on the screen`);
+}
+
 // Taps the named object with a finger where the game draws it.
 export async function tapObject(page, name, timeout = 20000) {
-  const end = Date.now() + timeout;
-  let point = null;
-  while (Date.now() < end && !(point = await pointOf(page, name)))
-    await new Promise((r) => setTimeout(r, 100));
-  if (!point) throw new Error(`${name} is not on the screen`);
-  await page.touchscreen.tap(point[0], point[1]);
+  const [x, y] = await restingPoint(page, name, timeout);
+  await page.touchscreen.tap(x, y);
+}
+
+// Clicks the named object with the mouse where the game draws it.
+export async function clickObject(page, name, timeout = 20000) {
+  const [x, y] = await restingPoint(page, name, timeout);
+  await page.mouse.click(x, y);
 }
 
 export function scratchDir(name) {

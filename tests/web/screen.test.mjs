@@ -1,8 +1,8 @@
 // The page as a phone's screen and as a desktop browser's window: the drawing's pixel ratio
 // (at most 3), the UI clear of a notch's safe-area insets, no page gestures or long-press menu,
 // and a mouse playing as a finger does. Usage: node screen.test.mjs BUILD_WEB_DIR
-import {ErrorWatch, PHONE, launch, openGame, pointOf, removeDir, scratchDir, serve, steps,
-        waitForValue} from "./harness.mjs";
+import {ErrorWatch, PHONE, clickObject, launch, openGame, removeDir, restingPoint, scratchDir,
+        serve, steps, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node screen.test.mjs BUILD_WEB_DIR");
@@ -16,18 +16,6 @@ async function freshPage(viewport) {
   const page = watch.watch(await browser.newPage());
   await page.setViewport(viewport);
   return page;
-}
-
-// Where the named object is once it has come to rest (panels slide in as the game starts).
-async function restingPoint(page, name) {
-  let last = null;
-  for (let i = 0; i < 100; ++i) {
-    const point = await pointOf(page, name);
-    if (point && last && point[0] === last[0] && point[1] === last[1]) return point;
-    last = point;
-    await new Promise((r) => setTimeout(r, 300));
-  }
-  throw new Error(`${name} does not come to rest: ${last}`);
 }
 
 const canvasSize = (page) => page.evaluate(() => {
@@ -82,14 +70,10 @@ await steps([
     await openGame(page, server.url);
     await page.evaluate(() => localStorage.clear());
     await openGame(page, server.url);
-    const sign = await pointOf(page, "buy1");
-    await page.mouse.click(sign[0], sign[1]);
+    await clickObject(page, "buy1");
     await waitForValue(page, "Parsel", "1");
-    const farm = await pointOf(page, "farm1");
-    await page.mouse.click(farm[0], farm[1]);
-    const button = await page.waitForFunction(() => window.spinville.screenPoint("upgradeButton"));
-    const [x, y] = await button.jsonValue();
-    await page.mouse.click(x, y);
+    await clickObject(page, "farm1");
+    await clickObject(page, "upgradeButton");
     await waitForValue(page, "Bina1", "1");
     await page.close();
   }],
