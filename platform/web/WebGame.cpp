@@ -112,6 +112,9 @@ RuntimeSettings pageSettings() {
     s.screenshotDir = kScreenshotDir;
     s.screenshotWritten = offerDownload;
     s.windowEventsPause = false;  // the page's life cycle pauses the game
+    // ?msaa=N as the desktop's --msaa: the 3D view's samples (0 or 1 for none).
+    if (int msaa = spinville_page_number_parameter("msaa"); msaa >= 0)
+        s.window.msaa = std::min(msaa, 16);
     s.benchmarkFrames = std::max(0, spinville_page_number_parameter("benchmark"));
     if (s.benchmarkFrames > 0) {
         // Each frame finished before the next: the figures are the time to draw a frame.
