@@ -96,7 +96,12 @@ bool GlScreenCapture::take(const Request& r, int width, int height, int msaa,
         for (int x = 0; x < w; ++x) std::copy(src + x * 4, src + x * 4 + 3, dst + x * 3);
     }
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    if (!std::filesystem::create_directories(folder_, ec) && ec) {
+        std::fprintf(stderr,
+                     "spinville: cannot write screenshot %s: the folder %s cannot be made (%s)\n",
+                     r.fileName.c_str(), folder_.c_str(), ec.message().c_str());
+        return false;
+    }
     std::string png;
     auto append = [](void* out, void* data, int size) {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data),

@@ -24,6 +24,10 @@ namespace {
 // ---- the look ---------------------------------------------------------------------------
 
 constexpr float kFontPixels = 56.0f;  // the atlas size; texts are drawn scaled from it
+// Latin letters with the accents of the game's languages, the Arabic decimal mark (amounts
+// in Arabic and Persian locales), punctuation and currency signs. A character outside these
+// would be drawn as "?".
+const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0660, 0x066C, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
 const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.9f};
 const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.4f};
 const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.62f};  // behind the amounts over the 3D view
@@ -139,6 +143,12 @@ void housePicture(ImDrawList* list, glm::vec2 min, glm::vec2 size, const Color& 
 }  // namespace
 
 // ---- drawing helpers ----------------------------------------------------------------------
+
+bool ui::fontHolds(char32_t c) {
+    for (const ImWchar* r = kGlyphRanges; r[0] != 0; r += 2)
+        if (c >= r[0] && c <= r[1]) return true;
+    return false;
+}
 
 namespace ui {
 
@@ -337,13 +347,11 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
         return false;
     }
     initialized_ = true;
-    // Latin letters with the accents of the game's languages, punctuation and currency signs.
-    static const ImWchar ranges[] = {0x0020, 0x024F, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
     if (std::optional<std::string> path = findFont()) {
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 1;
-        font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, ranges);
+        font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, kGlyphRanges);
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -547,8 +555,7 @@ void UiRenderer::notice(const std::string& text, float secondsLeft, const Canvas
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     float alpha = std::min(secondsLeft, 1.0f);
-    list->AddRectFilled(im(min), im(min + size), rgba(ImVec4(0.55f, 0.16f, 0.14f, 0.92f * alpha)),
-                        20 * s);
+    list->AddRectFilled(im(min), im(min + size), rgba(ImVec4(0.55f, 0.16f, 0.14f, alpha)), 20 * s);
     ui::fittedText(list, font_, text, min, size, rgba(Color{1, 1, 1, alpha}), 44 * s, true);
     ImGui::End();
 }

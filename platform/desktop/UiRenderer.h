@@ -76,6 +76,9 @@ inline constexpr double kPanelInSeconds = 0.15;
 
 enum class ButtonLook { Action, Disabled, Close, Chosen, Choice };
 
+// Whether the UI's font draws `c` (rather than "?").
+bool fontHolds(char32_t c);
+
 // A rounded card with a soft drop shadow; `fill` is its colour.
 void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale);
 // A button's face in its look: a raised face over a darker lip that sinks while held.

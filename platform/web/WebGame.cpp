@@ -22,6 +22,7 @@
 #include "platform/web/BrowserStore.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
+#include "platform/web/PageSaveCodes.h"
 #include "platform/web/PageText.h"
 #include "sim/PropertyText.h"
 #include "state/GameData.h"
@@ -122,6 +123,10 @@ RuntimeSettings pageSettings() {
     } else {
         s.openStore = openBrowserStore;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
+        addPageSaveCodes(s, page->storage, [] {
+            return page && page->runtime && page->runtime->running() ? page->runtime.get()
+                                                                     : nullptr;
+        });
     }
     return s;
 }

@@ -231,6 +231,7 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
             EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
         }
     }
+    EXPECT_TRUE(fs::is_empty(work + "/empty")) << "an export writes nothing where no save is";
     {
         // Started without standard output, the export says so rather than writing the code
         // into whatever file took its number.

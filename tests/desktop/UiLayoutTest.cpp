@@ -9,6 +9,7 @@
 #include "SceneFixture.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
+#include "platform/locale/IcuLocale.h"
 
 namespace spinville::desktop {
 namespace {
@@ -159,6 +160,35 @@ TEST(UiLayout, APanelWithoutAColourOfItsOwnGetsTheCardStyle) {
     LoadedScene s("layout.json");
     EXPECT_TRUE(hasDefaultFill(*s.scene().entry(s.object("card"))->ui));
     EXPECT_FALSE(hasDefaultFill(*s.scene().entry(s.object("closedPanel"))->ui));
+}
+
+}  // namespace
+}  // namespace spinville::desktop
+
+namespace spinville::desktop {
+namespace {
+
+std::u32string codePoints(const std::string& utf8) {
+    std::u32string out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) c = (c << 6) | (utf8.at(i + k) & 0x3F);
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return out;
+}
+
+// Amounts carry the locale's decimal mark; the font must draw it in every locale.
+TEST(UiFont, DrawsTheDecimalMarkOfEveryLocale) {
+    for (const char* tag : {"en-US", "de-DE", "fr-CH", "th-TH", "fa-IR", "ar-SA", "ar-EG", "ps-AF",
+                            "ur-PK", "he-IL", "hi-IN", "ja-JP"}) {
+        std::string mark = makeIcuLocale(tag)->decimalMark();
+        for (char32_t c : codePoints(mark))
+            EXPECT_TRUE(ui::fontHolds(c)) << tag << ": U+" << std::hex << unsigned(c);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "platform/web/PageSaveCodes.h"
+
+#include <emscripten.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "platform/web/PageText.h"
+
+extern "C" {
+// platform/web/savecode-library.js
+void spinville_page_offer_text(const char* text, const char* name);
+void spinville_page_copy_text(const char* text);
+void spinville_page_request_paste();  // calls spinville_on_paste
+void spinville_page_watch_paste();    // calls spinville_on_paste
+}
+
+namespace spinville::web {
+
+namespace {
+
+std::function<desktop::GameRuntime*()> pasteTarget;
+
+std::string stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+std::string beforeImportKey(const std::string& when) {
+    return "spinville-before-import-" + when;
+}
+
+void addPageSaveCodes(desktop::RuntimeSettings& s, TextStorage& storage,
+                      std::function<desktop::GameRuntime*()> game) {
+    pasteTarget = std::move(game);
+    spinville_page_watch_paste();
+    s.copyText = [](const std::string& text) { spinville_page_copy_text(text.c_str()); };
+    s.requestPaste = [] { spinville_page_request_paste(); };
+    s.keepExportedSave = [](const std::string& code, std::string&) {
+        std::string name = "spinville-save-" + stamp() + ".txt";
+        spinville_page_offer_text(code.c_str(), name.c_str());
+        return std::optional<std::string>("the download " + name);
+    };
+    s.keepReplacedSave = [&storage](const std::string& code, std::string& error) {
+        const std::string when = stamp();
+        const std::string key = beforeImportKey(when);
+        if (!storage.set(key, code)) {
+            error = "the browser's storage is full";
+            return std::optional<std::string>();
+        }
+        std::string name = "before-import-" + when + ".txt";
+        spinville_page_offer_text(code.c_str(), name.c_str());
+        return std::optional<std::string>("this browser's storage under \"" + key +
+                                          "\" and the download " + name);
+    };
+}
+
+}  // namespace spinville::web
+
+namespace {
+char* copied(const std::string& text) {
+    return strdup(text.c_str());
+}
+}  // namespace
+
+extern "C" {
+
+// The test interface's export and import (savecode-library.js), between two frames.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_export_save() {
+    spinville::desktop::GameRuntime* game =
+        spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
+    return copied(game ? game->exportSaveCode() : "");
+}
+
+EMSCRIPTEN_KEEPALIVE char* spinville_test_import_save(const char* code) {
+    spinville::desktop::GameRuntime* game =
+        spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
+    if (!game) return copied("refused: no game is running");
+    spinville::SaveCodeContents contents = spinville::readSaveCode(code);
+    if (!contents.ok()) return copied("refused: " + contents.error);
+    spinville::ImportOutcome outcome = game->replaceSave(contents);
+    return copied((outcome.imported ? "imported: " : "refused: ") + outcome.message);
+}
+
+// A text pasted into the page, or the clipboard's text asked for by the Paste button.
+EMSCRIPTEN_KEEPALIVE void spinville_on_paste(char* text) {
+    std::optional<std::string> pasted = spinville::web::takePageText(text);
+    spinville::desktop::GameRuntime* game =
+        spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
+    if (pasted && game) game->pasteSaveCode(*pasted);
+}
+}
