@@ -305,7 +305,7 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
         int px = x_ + static_cast<int>(at.x), py = y_ + static_cast<int>(at.y);
         run(xdo_ + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
             " mousemove_relative 1 0 click 1");
-        std::this_thread::sleep_for(600ms);  // the panel slides in
+        std::this_thread::sleep_for(1200ms);  // the panel slides in, however slow the machine
     };
     click(SettingsPanel::gearRect(fit).centre());
     click(layout.choiceRect(fit, 0, 1).centre());  // music off
