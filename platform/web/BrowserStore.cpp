@@ -164,17 +164,21 @@ bool BrowserStore::put(const std::string& key, const StoredValue& value) {
     return storage_.set(kPrefix + key, encodeStoredText(value));
 }
 
-void BrowserStore::wrote(bool ok) {
-    if (!ok && !full_) {
+void BrowserStore::wrote(const std::string& key, bool ok) {
+    if (ok) {
+        unsaved_.erase(key);
+        return;
+    }
+    if (unsaved_.empty()) {
         log_.warning(kStorageFullNotice);
         if (notice_) notice_(kStorageFullNotice);
     }
-    full_ = !ok;
+    unsaved_.insert(key);
 }
 
 void BrowserStore::write(std::string_view key, StoredValue value) {
     std::string k(key);
-    wrote(put(k, value));
+    wrote(k, put(k, value));
     values_.insert_or_assign(std::move(k), std::move(value));
 }
 
@@ -227,7 +231,7 @@ bool BrowserStore::hasKey(std::string_view key) {
 void BrowserStore::deleteAll() {
     for (const std::string& k : gameKeys()) storage_.remove(k);
     values_.clear();
-    full_ = false;
+    unsaved_.clear();
 }
 
 std::optional<StoredValue> BrowserStore::read(std::string_view key) {
@@ -249,7 +253,7 @@ bool BrowserStore::replaceAll(const std::vector<StoredEntry>& entries) {
     };
     if (writeAll(entries)) {
         values_ = {entries.begin(), entries.end()};
-        full_ = false;
+        unsaved_.clear();
         return true;
     }
     // What was there before fitted, and fits again once the new entries are gone.

@@ -7,7 +7,8 @@
 // form under the prefix reads as missing, with one warning line for it; a key read with
 // another type than the one it holds reads as missing, with the same warning as the desktop's
 // store. When the storage is full the game plays on from what it holds in memory, and the
-// player is told once.
+// player is told once each time the saved game falls behind (not again until every value
+// that did not fit has been written).
 #include <functional>
 #include <map>
 #include <optional>
@@ -69,7 +70,7 @@ class BrowserStore final : public KeyValueStore {
     const StoredValue* find(std::string_view key, StoredValue::Type asked);
     void write(std::string_view key, StoredValue value);
     bool put(const std::string& key, const StoredValue& value);
-    void wrote(bool ok);
+    void wrote(const std::string& key, bool ok);
     std::vector<std::string> gameKeys();
 
     TextStorage& storage_;
@@ -77,7 +78,8 @@ class BrowserStore final : public KeyValueStore {
     Notice notice_;
     std::optional<std::string> openNotice_;
     std::map<std::string, StoredValue, std::less<>> values_;
-    bool full_ = false;  // the last write did not fit
+    // Keys whose last write did not fit: the saved game is incomplete while there are any.
+    std::set<std::string, std::less<>> unsaved_;
 };
 
 }  // namespace spinville::web

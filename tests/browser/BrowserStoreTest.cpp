@@ -111,14 +111,21 @@ TEST(BrowserStore, AFullStorageIsToldOnceAndTheGamePlaysOnFromMemory) {
     store->setInt("Parsel", 1);
     page.storage.quota = page.storage.items.begin()->first.size() + 20;
     store->setString("LAST_LOGIN", "12/17/2026 3:15:03 PM");
+    store->setInt("Parsel", 2);  // a small value still fits
     store->setString("KATLANDI", "12/17/2026 3:16:00 PM");
     EXPECT_EQ(store->getString("LAST_LOGIN", ""), "12/17/2026 3:15:03 PM") << "kept in memory";
-    EXPECT_EQ(page.notices, std::vector<std::string>{kStorageFullNotice});
-    store->setInt("Parsel", 2);  // fits: the storage has room again
     EXPECT_EQ(page.storage.items["spinville:Parsel"], "i:2");
+    EXPECT_EQ(page.notices, std::vector<std::string>{kStorageFullNotice})
+        << "once while the save is behind, also across writes that fit";
+    // Room again: once what did not fit is written, a full storage is news again.
+    page.storage.quota = 1 << 20;
+    store->setString("LAST_LOGIN", "12/17/2026 3:17:00 PM");
+    store->setString("KATLANDI", "12/17/2026 3:17:00 PM");
     page.storage.quota = 0;
     store->setInt("Parsel", 3);
-    EXPECT_EQ(page.notices.size(), 2u) << "full once more after a write that fitted";
+    EXPECT_EQ(page.notices.size(), 2u);
+    ASSERT_EQ(page.log.lines().size(), 2u);
+    EXPECT_EQ(page.log.lines()[0].text, kStorageFullNotice);
 }
 
 TEST(BrowserStore, AReplacementThatDoesNotFitLeavesTheOldContents) {
