@@ -112,7 +112,10 @@ RuntimeSettings pageSettings() {
     s.screenshotDir = kScreenshotDir;
     s.screenshotWritten = offerDownload;
     s.windowEventsPause = false;  // the page's life cycle pauses the game
-    // ?msaa=N as the desktop's --msaa: the 3D view's samples (0 or 1 for none).
+    // A page draws without multisampling unless ?msaa=N (the desktop's --msaa) asks for it:
+    // where WebGL falls back to the CPU, four samples double the city's frame time, and a
+    // phone's high pixel ratio already smooths the edges.
+    s.window.msaa = 0;
     if (int msaa = spinville_page_number_parameter("msaa"); msaa >= 0)
         s.window.msaa = std::min(msaa, 16);
     s.benchmarkFrames = std::max(0, spinville_page_number_parameter("benchmark"));
