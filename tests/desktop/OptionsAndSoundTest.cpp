@@ -121,17 +121,17 @@ TEST(Sound, EveryClipOfTheSceneShipsAndPlaysForItsLength) {
 
 // The samples of a WAV file as 16-bit mono at its own rate, and that rate.
 std::vector<int16_t> monoSamples(const std::string& path, int* rate) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return {};
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return {};
     std::vector<int16_t> out;
-    if (spec.format == AUDIO_S16LSB && spec.channels == 1) {
+    if (wav.format == AUDIO_S16LSB && wav.channels == 1) {
         out.resize(length / 2);
         std::memcpy(out.data(), buffer, out.size() * 2);
     }
     SDL_FreeWAV(buffer);
-    *rate = spec.freq;
+    *rate = wav.freq;
     return out;
 }
 
