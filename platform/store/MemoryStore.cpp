@@ -4,16 +4,6 @@
 
 namespace spinville {
 
-const StoredValue* MemoryStore::find(std::string_view key, StoredValue::Type asked) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return nullptr;
-    if (it->second.type != asked) {
-        log_.warning(typeMismatchWarning(key, it->second.type, asked));
-        return nullptr;
-    }
-    return &it->second;
-}
-
 StoredValue& MemoryStore::slot(std::string_view key, StoredValue::Type type) {
     ++writes_;
     auto it = values_.find(key);
@@ -23,23 +13,15 @@ StoredValue& MemoryStore::slot(std::string_view key, StoredValue::Type type) {
 }
 
 int32_t MemoryStore::getInt(std::string_view key, int32_t fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Int);
-    return v ? v->intValue : fallback;
+    return readInt(values_, key, fallback, log_);
 }
 
 float MemoryStore::getFloat(std::string_view key, float fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Float);
-    if (!v) return fallback;
-    if (!std::isfinite(v->floatValue)) {
-        log_.warning(nonFiniteWarning(key));
-        return fallback;
-    }
-    return v->floatValue;
+    return readFloat(values_, key, fallback, log_);
 }
 
 std::string MemoryStore::getString(std::string_view key, std::string_view fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Text);
-    return v ? v->text : std::string(fallback);
+    return readText(values_, key, fallback, log_);
 }
 
 void MemoryStore::setInt(std::string_view key, int32_t value) {
@@ -67,9 +49,7 @@ void MemoryStore::deleteAll() {
 }
 
 std::optional<StoredValue> MemoryStore::read(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return readValue(values_, key);
 }
 
 std::vector<StoredEntry> MemoryStore::entries() {

@@ -29,11 +29,10 @@ class MemoryStore final : public KeyValueStore {
     size_t writeCount() const { return writes_; }  // every set, also of an unchanged value
 
   private:
-    const StoredValue* find(std::string_view key, StoredValue::Type asked);
     StoredValue& slot(std::string_view key, StoredValue::Type type);
 
     Log& log_;
-    std::map<std::string, StoredValue, std::less<>> values_;
+    StoredEntries values_;
     size_t writes_ = 0;
 };
 

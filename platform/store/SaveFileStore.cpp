@@ -176,35 +176,16 @@ SaveFileStore::~SaveFileStore() {
 
 // ---- reading ------------------------------------------------------------------------------
 
-const StoredValue* SaveFileStore::find(std::string_view key, StoredValue::Type asked) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    if (it->second.type != asked) {
-        log_.warning(typeMismatchWarning(key, it->second.type, asked));
-        return nullptr;
-    }
-    return &it->second;
-}
-
 int32_t SaveFileStore::getInt(std::string_view key, int32_t fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Int);
-    return v ? v->intValue : fallback;
+    return readInt(entries_, key, fallback, log_);
 }
 
-// No play makes an amount infinite or not a number, and one such amount would stay so for good.
 float SaveFileStore::getFloat(std::string_view key, float fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Float);
-    if (!v) return fallback;
-    if (!std::isfinite(v->floatValue)) {
-        log_.warning(nonFiniteWarning(key));
-        return fallback;
-    }
-    return v->floatValue;
+    return readFloat(entries_, key, fallback, log_);
 }
 
 std::string SaveFileStore::getString(std::string_view key, std::string_view fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Text);
-    return v ? v->text : std::string(fallback);
+    return readText(entries_, key, fallback, log_);
 }
 
 bool SaveFileStore::hasKey(std::string_view key) {
@@ -212,9 +193,7 @@ bool SaveFileStore::hasKey(std::string_view key) {
 }
 
 std::optional<StoredValue> SaveFileStore::read(std::string_view key) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return std::nullopt;
-    return it->second;
+    return readValue(entries_, key);
 }
 
 std::vector<StoredEntry> SaveFileStore::entries() {

@@ -97,7 +97,6 @@ class SaveFileStore final : public KeyValueStore {
     static std::shared_ptr<File> buildFile(const std::string& path, const StoredEntries& entries,
                                            uint64_t sequence, size_t room, bool sync,
                                            std::string* error);
-    const StoredValue* find(std::string_view key, StoredValue::Type asked);
     bool storable(std::string_view key);
     StoredValue& slot(std::string_view key);
     void appendSet(std::string_view key, const unsigned char* value, size_t size);

@@ -19,11 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/KeyValueStore.h"
+#include "platform/store/StoredValue.h"
 
 namespace spinville {
-
-using StoredEntries = std::map<std::string, StoredValue, std::less<>>;
 
 namespace save_format {
 

@@ -1,5 +1,7 @@
 #include "platform/store/StoredValue.h"
 
+#include <cmath>
+
 namespace spinville {
 
 std::string_view storedTypeName(StoredValue::Type type) {
@@ -32,6 +34,49 @@ std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
 std::string nonFiniteWarning(std::string_view key) {
     return "Stored setting \"" + std::string(key) +
            "\" holds a float that is not a finite number; it reads as missing.";
+}
+
+namespace {
+
+const StoredValue* typedValue(const StoredEntries& values, std::string_view key,
+                              StoredValue::Type asked, Log& log) {
+    auto it = values.find(key);
+    if (it == values.end()) return nullptr;
+    if (it->second.type != asked) {
+        log.warning(typeMismatchWarning(key, it->second.type, asked));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+}  // namespace
+
+int32_t readInt(const StoredEntries& values, std::string_view key, int32_t fallback, Log& log) {
+    const StoredValue* v = typedValue(values, key, StoredValue::Type::Int, log);
+    return v ? v->intValue : fallback;
+}
+
+// No play makes an amount infinite or not a number, and one such amount would stay so for good.
+float readFloat(const StoredEntries& values, std::string_view key, float fallback, Log& log) {
+    const StoredValue* v = typedValue(values, key, StoredValue::Type::Float, log);
+    if (!v) return fallback;
+    if (!std::isfinite(v->floatValue)) {
+        log.warning(nonFiniteWarning(key));
+        return fallback;
+    }
+    return v->floatValue;
+}
+
+std::string readText(const StoredEntries& values, std::string_view key, std::string_view fallback,
+                     Log& log) {
+    const StoredValue* v = typedValue(values, key, StoredValue::Type::Text, log);
+    return v ? v->text : std::string(fallback);
+}
+
+std::optional<StoredValue> readValue(const StoredEntries& values, std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
 }
 
 namespace stored_encoding {

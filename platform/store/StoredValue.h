@@ -3,11 +3,13 @@
 // a key read with another type than the one it holds.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/Log.h"
 
 namespace spinville {
 
@@ -20,6 +22,17 @@ std::string typeMismatchWarning(std::string_view key, StoredValue::Type stored,
 // The warning line for a stored float that is infinite or not a number: no play makes one, so it
 // reads as missing.
 std::string nonFiniteWarning(std::string_view key);
+
+// The values of a store that keeps them in memory, by key.
+using StoredEntries = std::map<std::string, StoredValue, std::less<>>;
+
+// The typed reads such a store makes: a key of another type, or a float no play can produce,
+// reads as `fallback` with one warning line.
+int32_t readInt(const StoredEntries& values, std::string_view key, int32_t fallback, Log& log);
+float readFloat(const StoredEntries& values, std::string_view key, float fallback, Log& log);
+std::string readText(const StoredEntries& values, std::string_view key, std::string_view fallback,
+                     Log& log);
+std::optional<StoredValue> readValue(const StoredEntries& values, std::string_view key);
 
 namespace stored_encoding {
 // A value is its type tag, then the four bytes of an int or a float, or the bytes of a text.

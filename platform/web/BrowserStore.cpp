@@ -150,16 +150,6 @@ std::vector<std::string> BrowserStore::gameKeys() {
     return keys;
 }
 
-const StoredValue* BrowserStore::find(std::string_view key, StoredValue::Type asked) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return nullptr;
-    if (it->second.type != asked) {
-        log_.warning(typeMismatchWarning(key, it->second.type, asked));
-        return nullptr;
-    }
-    return &it->second;
-}
-
 bool BrowserStore::put(const std::string& key, const StoredValue& value) {
     return storage_.set(kPrefix + key, encodeStoredText(value));
 }
@@ -183,24 +173,15 @@ void BrowserStore::write(std::string_view key, StoredValue value) {
 }
 
 int32_t BrowserStore::getInt(std::string_view key, int32_t fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Int);
-    return v ? v->intValue : fallback;
+    return readInt(values_, key, fallback, log_);
 }
 
 float BrowserStore::getFloat(std::string_view key, float fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Float);
-    if (!v) return fallback;
-    // No play makes an amount infinite or not a number: such a value reads as missing.
-    if (!std::isfinite(v->floatValue)) {
-        log_.warning(nonFiniteWarning(key));
-        return fallback;
-    }
-    return v->floatValue;
+    return readFloat(values_, key, fallback, log_);
 }
 
 std::string BrowserStore::getString(std::string_view key, std::string_view fallback) {
-    const StoredValue* v = find(key, StoredValue::Type::Text);
-    return v ? v->text : std::string(fallback);
+    return readText(values_, key, fallback, log_);
 }
 
 void BrowserStore::setInt(std::string_view key, int32_t value) {
@@ -235,9 +216,7 @@ void BrowserStore::deleteAll() {
 }
 
 std::optional<StoredValue> BrowserStore::read(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return readValue(values_, key);
 }
 
 std::vector<StoredEntry> BrowserStore::entries() {

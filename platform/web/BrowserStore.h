@@ -18,6 +18,7 @@
 
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Log.h"
+#include "platform/store/StoredValue.h"
 
 namespace spinville::web {
 
@@ -67,7 +68,6 @@ class BrowserStore final : public KeyValueStore {
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
 
   private:
-    const StoredValue* find(std::string_view key, StoredValue::Type asked);
     void write(std::string_view key, StoredValue value);
     bool put(const std::string& key, const StoredValue& value);
     void wrote(const std::string& key, bool ok);
@@ -77,7 +77,7 @@ class BrowserStore final : public KeyValueStore {
     Log& log_;
     Notice notice_;
     std::optional<std::string> openNotice_;
-    std::map<std::string, StoredValue, std::less<>> values_;
+    StoredEntries values_;
     // Keys whose last write did not fit: the saved game is incomplete while there are any.
     std::set<std::string, std::less<>> unsaved_;
 };
