@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "Sanitizers.h"
 #include "platform/desktop/GlScreenCapture.h"
 #include "platform/desktop/GlWindow.h"
 
@@ -13,17 +14,6 @@ namespace spinville::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool builtWithSanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 TEST(ScreenCapture, APictureIsTheFrameAtSuperSizeTimesTheWindow) {
     if (builtWithSanitizers())

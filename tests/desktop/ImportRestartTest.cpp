@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Sanitizers.h"
 #include "platform/desktop/GameRuntime.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/MemoryStore.h"
@@ -15,17 +16,6 @@
 
 namespace spinville::desktop {
 namespace {
-
-bool builtWithSanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 StoredValue intValue(int32_t v) {
     StoredValue s;

@@ -6,22 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "Sanitizers.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/UiRenderer.h"
 
 namespace spinville::desktop {
 namespace {
-
-bool builtWithSanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
 
 SDL_Event keyEvent(Uint32 type, SDL_Scancode code) {
     SDL_Event e{};

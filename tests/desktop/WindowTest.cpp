@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Sanitizers.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/SaveCodePanel.h"
@@ -60,17 +61,6 @@ bool onPath(const std::string& program) {
         if (access(candidate.c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
-    return false;
-}
-
-bool builtWithSanitizers() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
     return false;
 }
 
