@@ -86,6 +86,19 @@ export class ErrorWatch {
     page.on("pageerror", (e) => this.errors.push(`uncaught: ${e.message}`));
     return page;
   }
+  // The last step of every test: the pages it watched logged no error.
+  step() {
+    return ["no page logged an error", async () => {
+      if (this.errors.length) throw new Error(this.errors.join("\n"));
+    }];
+  }
+}
+
+// The end of a test: the browser closed, the server stopped, its scratch folders removed.
+export async function closeAll(browser, server, ...dirs) {
+  await browser.close().catch(() => {});
+  await server.stop().catch(() => {});
+  for (const dir of dirs) removeDir(dir);
 }
 
 export async function phonePage(browser, watch) {

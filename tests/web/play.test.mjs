@@ -2,8 +2,8 @@
 // opens from the panel, a reload and a browser restart keep it, hiding the page saves the time
 // of leaving, the page is an installable app that starts offline on a second visit, and no
 // page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
-import {ErrorWatch, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
-        tapObject, waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, scratchDir, serve, steps, tapObject,
+        waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node play.test.mjs BUILD_WEB_DIR");
@@ -78,11 +78,5 @@ await steps([
     await openGame(offline, server.url);
     await waitForValue(offline, "Parsel", "1");
   }],
-  ["no page logged an error", async () => {
-    if (watch.errors.length) throw new Error(watch.errors.join("\n"));
-  }],
-], async () => {
-  await browser.close().catch(() => {});
-  await server.stop().catch(() => {});
-  removeDir(profile);
-});
+  watch.step(),
+], () => closeAll(browser, server, profile));

@@ -6,7 +6,7 @@ import {execFileSync} from "node:child_process";
 import {writeFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {ErrorWatch, get, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
+import {closeAll, ErrorWatch, get, launch, openGame, phonePage, scratchDir, serve, steps,
         waitForValue} from "./harness.mjs";
 
 const [root, bin, source] = process.argv.slice(2);
@@ -84,12 +84,5 @@ await steps([
     if (values !== grownValues) throw new Error(`page:\n${values}`);
     if (before.length !== after.length) throw new Error("the save changed");
   }],
-  ["no page logged an error", async () => {
-    if (watch.errors.length) throw new Error(watch.errors.join("\n"));
-  }],
-], async () => {
-  await browser.close().catch(() => {});
-  await server.stop().catch(() => {});
-  removeDir(profile);
-  removeDir(work);
-});
+  watch.step(),
+], () => closeAll(browser, server, profile, work));

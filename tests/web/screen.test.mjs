@@ -1,7 +1,7 @@
 // The page as a phone's screen and as a desktop browser's window: the drawing's pixel ratio
 // (at most 3), the UI clear of a notch's safe-area insets, no page gestures or long-press menu,
 // and a mouse playing as a finger does. Usage: node screen.test.mjs BUILD_WEB_DIR
-import {ErrorWatch, PHONE, clickObject, launch, openGame, removeDir, restingPoint, scratchDir,
+import {clickObject, closeAll, ErrorWatch, launch, openGame, PHONE, restingPoint, scratchDir,
         serve, steps, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -77,11 +77,5 @@ await steps([
     await waitForValue(page, "Bina1", "1");
     await page.close();
   }],
-  ["no page logged an error", async () => {
-    if (watch.errors.length) throw new Error(watch.errors.join("\n"));
-  }],
-], async () => {
-  await browser.close().catch(() => {});
-  await server.stop().catch(() => {});
-  removeDir(profile);
-});
+  watch.step(),
+], () => closeAll(browser, server, profile));

@@ -4,8 +4,8 @@
 import {existsSync, readFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {ErrorWatch, launch, openGame, phonePage, removeDir, scratchDir, serve, steps,
-        tapObject, waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, scratchDir, serve, steps, tapObject,
+        waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node store.test.mjs BUILD_WEB_DIR");
@@ -60,12 +60,5 @@ await steps([
     await openGame(page, server.url);
     await waitForValue(page, "Parsel", "0");
   }],
-  ["no page logged an error", async () => {
-    if (watch.errors.length) throw new Error(watch.errors.join("\n"));
-  }],
-], async () => {
-  await browser.close().catch(() => {});
-  await server.stop().catch(() => {});
-  removeDir(profile);
-  removeDir(downloads);
-});
+  watch.step(),
+], () => closeAll(browser, server, profile, downloads));
