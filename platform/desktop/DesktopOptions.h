@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace spinville::desktop {
+#include "platform/desktop/TestAdService.h"
 
-// How the test-mode ad service behaves, so that every advert path can be tried by hand.
-enum class AdMode { Normal, NeverReady, Fail };
+namespace spinville::desktop {
 
 struct DesktopOptions {
     int windowWidth = 540;

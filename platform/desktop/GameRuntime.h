@@ -17,7 +17,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/Animation.h"
-#include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FrameBenchmark.h"
 #include "platform/desktop/FramePacer.h"
 #include "platform/desktop/GlScreenCapture.h"

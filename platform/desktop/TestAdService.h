@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/DesktopOptions.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Log.h"
 
 namespace spinville::desktop {
+
+// How the test-mode ad service behaves, so that every advert path can be tried by hand.
+enum class AdMode { Normal, NeverReady, Fail };
 
 class TestAdService final : public AdService {
   public:
