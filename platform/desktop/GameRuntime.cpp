@@ -14,7 +14,7 @@
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/Meshes.h"
 #include "platform/desktop/Picking.h"
-#include "platform/desktop/SaveCodeFiles.h"
+#include "platform/desktop/SaveCodeReader.h"
 #include "platform/desktop/SceneMath.h"
 #include "platform/desktop/SignLabels.h"
 #include "platform/scene/Scene.h"
@@ -381,7 +381,7 @@ void GameRuntime::pasteSaveCode(const std::string& text) {
 void GameRuntime::dropSaveCodeFile(const char* path) {
     if (!saveFlow_ || !path || benchmark_) return;
     std::string error;
-    std::optional<std::string> text = readSaveCodeFile(path, error);
+    std::optional<std::string> text = readSaveCodeAt(path, error);
     if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
     // A file that cannot be read shows its reason where a code's fault would show.
     pasteSaveCode(text ? *text : error);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/desktop/SaveCodeReader.h"
 #include "platform/desktop/StandardStreams.h"
-#include "savecode/SaveCode.h"
 
 namespace spinville::desktop {
 
@@ -50,34 +50,12 @@ bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason
 }  // namespace
 
 std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
-    const bool standardInput = path == "-";
-    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-    const std::string name = standardInput ? "standard input" : path;
-    if (!in) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (standardInput && standardStreamWasClosed(0)) {
+    if (path != "-") return readSaveCodeAt(path, error);
+    if (standardStreamWasClosed(0)) {
         error = "cannot read standard input: it is closed";
         return std::nullopt;
     }
-    std::string text;
-    char buffer[1 << 14];
-    size_t n = 0;
-    while (text.size() <= kSaveCodeMaxLength && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    bool failed = std::ferror(in);
-    int readErrno = errno;
-    if (!standardInput) std::fclose(in);
-    if (failed) {
-        error = "cannot read " + name + ": " + std::strerror(readErrno);
-        return std::nullopt;
-    }
-    if (text.size() > kSaveCodeMaxLength) {
-        error = name + " is far too long to hold a save code";
-        return std::nullopt;
-    }
-    return text;
+    return readSaveCodeText(stdin, "standard input", error);
 }
 
 bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {
