@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "Sanitizers.h"
 #include "platform/desktop/GlScreenCapture.h"
 #include "platform/desktop/GlWindow.h"
+#include "tests/support/Sanitizers.h"
 
 namespace spinville::desktop {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ScreenCapture, APictureIsTheFrameAtSuperSizeTimesTheWindow) {
-    if (builtWithSanitizers())
+    if (testing::builtWithSanitizers())
         GTEST_SKIP() << "the graphics driver's own leaks would fail the sanitizer build";
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Sanitizers.h"
 #include "platform/desktop/GameRuntime.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/MemoryStore.h"
 #include "savecode/SaveCode.h"
 #include "state/GameData.h"
+#include "tests/support/Sanitizers.h"
 
 namespace spinville::desktop {
 namespace {
@@ -51,7 +51,7 @@ class SwitchableStore final : public KeyValueStore {
 class ImportRestart : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (builtWithSanitizers())
+        if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the graphics driver's own leaks would fail the sanitizer build";
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

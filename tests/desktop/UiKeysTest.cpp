@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "Sanitizers.h"
 #include "platform/desktop/GlWindow.h"
 #include "platform/desktop/UiRenderer.h"
+#include "tests/support/Sanitizers.h"
 
 namespace spinville::desktop {
 namespace {
@@ -25,7 +25,7 @@ SDL_Event keyEvent(Uint32 type, SDL_Scancode code) {
 class UiKeys : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (builtWithSanitizers())
+        if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the graphics driver's own leaks would fail the sanitizer build";
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowSettings settings;

@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "Sanitizers.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/SaveCodePanel.h"
@@ -40,6 +39,7 @@
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
 #include "state/GameData.h"
+#include "tests/support/Sanitizers.h"
 
 extern char** environ;
 
@@ -177,7 +177,7 @@ glm::vec2 drawnAtStart(const std::string& name) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (builtWithSanitizers())
+        if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the window test runs in the normal build (software GL under the "
                             "sanitizers is too slow and its drivers' leaks are not ours)";
         if (!onPath("Xvfb") || !onPath("xdotool"))

@@ -2,7 +2,7 @@
 // Whether this test binary was built with AddressSanitizer: the tests that need a real GL driver
 // or a window skip themselves there (Mesa's drivers are not instrumented and report leaks).
 
-namespace spinville::desktop {
+namespace spinville::testing {
 
 inline bool builtWithSanitizers() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,4 +15,4 @@ inline bool builtWithSanitizers() {
     return false;
 }
 
-}  // namespace spinville::desktop
+}  // namespace spinville::testing
