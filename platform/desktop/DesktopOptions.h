@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/TestAdService.h"
+#include "platform/runtime/TestAdService.h"
 
 namespace spinville::desktop {
 
@@ -18,7 +18,7 @@ struct DesktopOptions {
     std::optional<std::string> screenshotDir;  // see defaultScreenshotDirectory()
     std::string scene;                         // the game's own scene when empty
     std::optional<std::string> dataDir;        // the game's data folder; looked up when absent
-    AdMode ads = AdMode::Normal;
+    runtime::AdMode ads = runtime::AdMode::Normal;
     int benchmarkFrames = 0;  // > 0: measure frame times and exit
     int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
     std::optional<uint32_t> seed;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/desktop/SaveCodeReader.h"
 #include "platform/desktop/StandardStreams.h"
+#include "platform/runtime/SaveCodeReader.h"
 
 namespace spinville::desktop {
 
@@ -50,12 +50,12 @@ bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason
 }  // namespace
 
 std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
-    if (path != "-") return readSaveCodeAt(path, error);
+    if (path != "-") return runtime::readSaveCodeAt(path, error);
     if (standardStreamWasClosed(0)) {
         error = "cannot read standard input: it is closed";
         return std::nullopt;
     }
-    return readSaveCodeText(stdin, "standard input", error);
+    return runtime::readSaveCodeText(stdin, "standard input", error);
 }
 
 bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {

@@ -28,7 +28,7 @@ TEST(DesktopOptions, GoodOptionsAreTaken) {
     EXPECT_EQ(*o->locale, "de-DE");
     EXPECT_EQ(*o->storeDir, "/s");
     EXPECT_EQ(*o->screenshotDir, "/p");
-    EXPECT_EQ(o->ads, AdMode::NeverReady);
+    EXPECT_EQ(o->ads, runtime::AdMode::NeverReady);
     EXPECT_EQ(o->benchmarkFrames, 50);
     EXPECT_EQ(o->msaa, 0);
     EXPECT_EQ(*o->seed, 7u);
@@ -38,10 +38,10 @@ TEST(DesktopOptions, GoodOptionsAreTaken) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->windowWidth, 540);
     EXPECT_EQ(defaults->windowHeight, 960);
-    EXPECT_EQ(defaults->ads, AdMode::Normal);
+    EXPECT_EQ(defaults->ads, runtime::AdMode::Normal);
     EXPECT_TRUE(parse({"--help"})->help);
     EXPECT_TRUE(parse({"--version"})->version);
-    EXPECT_EQ(parse({"--ads", "fail"})->ads, AdMode::Fail);
+    EXPECT_EQ(parse({"--ads", "fail"})->ads, runtime::AdMode::Fail);
 }
 
 TEST(DesktopOptions, BadOptionsAreRefusedWithTheReason) {

@@ -23,11 +23,6 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/SaveCodePanel.h"
-#include "platform/desktop/SceneMath.h"
-#include "platform/desktop/Settings.h"
-#include "platform/desktop/SettingsPanel.h"
-#include "platform/desktop/UiLayout.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/headless/RecordedAudio.h"
@@ -35,6 +30,11 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/SaveCodePanel.h"
+#include "platform/runtime/SceneMath.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/UiLayout.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
@@ -48,6 +48,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+// The window is the runtime's: its layout, settings and camera are what the test checks against.
+using namespace spinville::runtime;
 
 constexpr int kWidth = 960, kHeight = 540;  // wide enough that the first parcel is in view
 
