@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel, opened by the gear at the top right in both views: music on or off,
-// sounds on or off, 30 or 60 frames a second. It belongs to the window runtime, not to the
+// sounds on or off, 30 or 60 frames a second. It belongs to the runtime, not to the
 // scene: no game rule sees it, and while it is open it takes every touch (the game behind it
 // is not tapped). Rows of further actions can be added below the settings.
 #include <functional>

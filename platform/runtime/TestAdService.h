@@ -1,5 +1,5 @@
 #pragma once
-// The test-mode ad service of the window runtime. Each placement becomes ready a moment after
+// The test-mode ad service of the runtime. Each placement becomes ready a moment after
 // initialise and again a moment after each of its adverts; `show` puts a full-screen test
 // advert on the screen (AdOverlay draws it) that the player closes when its countdown has run
 // out (finished) or skips (skipped). Notifications are queued and go out from the frame loop,

@@ -1,4 +1,4 @@
-// spinville in a browser page: the shared window runtime driven by the browser's frame
+// spinville in a browser page: the runtime the window shares, driven by the browser's frame
 // callback, with the page's storage, the browser's languages, the page's life cycle (hidden,
 // left, shown again), screenshots offered as downloads and, with ?testapi in the address, the
 // test interface `window.spinville`.

@@ -1,5 +1,5 @@
 #pragma once
-// A small scene loaded into an engine on the headless services, for the window runtime's tests.
+// A small scene loaded into an engine on the headless services, for the runtime's tests.
 #include <memory>
 #include <string>
 
