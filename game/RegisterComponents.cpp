@@ -1,3 +1,4 @@
+#include "look/Models.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace spinville {
@@ -17,6 +18,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerOfflineComponents(registry);
     registerAdComponents(registry);
     registerToolComponents(registry);
+    look::registerModels(registry);
 }
 
 }  // namespace spinville

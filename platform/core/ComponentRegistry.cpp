@@ -19,4 +19,9 @@ const ComponentType* ComponentRegistry::find(std::string_view name) const {
     return it == types_.end() ? nullptr : &it->second;
 }
 
+const ModelMaker* ComponentRegistry::findModel(std::string_view name) const {
+    auto it = models_.find(name);
+    return it == models_.end() ? nullptr : &it->second;
+}
+
 }  // namespace spinville

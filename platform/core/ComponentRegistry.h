@@ -1,6 +1,7 @@
 #pragma once
 // Component types declare their fields and handlers once, here; the scene loader, the buttons,
-// the deferred calls and the headless runner all find them by name.
+// the deferred calls and the headless runner all find them by name. So do the models a shape
+// may name: the loader refuses a name not held here, the window makes the mesh.
 //
 //   registry.add<Upgradeler>("Upgradeler")
 //       .field("sehirscriptler", &Upgradeler::sehirscriptler)      // a reference: required
@@ -20,6 +21,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Parts.h"
+#include "platform/scene/Mesh.h"
 
 namespace spinville {
 
@@ -185,6 +187,9 @@ class ComponentTypeBuilder {
     ComponentType& type_;
 };
 
+// Makes a model's mesh in metres (or in a primitive's unit space when it keeps the scale).
+using ModelMaker = std::function<Mesh()>;
+
 class ComponentRegistry {
   public:
     template <class C>
@@ -200,8 +205,13 @@ class ComponentRegistry {
     const ComponentType* find(std::string_view name) const;
     const std::map<std::string, ComponentType, std::less<>>& types() const { return types_; }
 
+    void addModel(std::string name, ModelMaker make) { models_[std::move(name)] = std::move(make); }
+    const ModelMaker* findModel(std::string_view name) const;
+    const std::map<std::string, ModelMaker, std::less<>>& models() const { return models_; }
+
   private:
     std::map<std::string, ComponentType, std::less<>> types_;
+    std::map<std::string, ModelMaker, std::less<>> models_;
 };
 
 template <class T>
@@ -209,7 +219,8 @@ struct ComponentTypeName {
     static inline std::string name;
 };
 
-// Every game subsystem adds its types here (game/RegisterComponents.cpp calls them all).
+// Every game subsystem adds its types here, and the game's look its models
+// (game/RegisterComponents.cpp calls them all).
 void registerGameComponents(ComponentRegistry& registry);
 
 }  // namespace spinville

@@ -249,7 +249,7 @@ void GameRuntime::drawFrame(int width, int height, float factor) {
 }
 
 void GameRuntime::render() {
-    renderer_.prepare(engine_->scene(), animation_, particles_,
+    renderer_.prepare(engine_->scene(), models_, animation_, particles_,
                       static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
     drawFrame(drawableWidth_, drawableHeight_, 1.0f);
     size_t shotsBefore = capture_->written().size();
@@ -335,7 +335,7 @@ int GameRuntime::start() {
     // The panel's pictures of the buildings are drawn once, before the first frame.
     for (const SceneObject& entry : engine_->scene().objects())
         if (entry.ui && !entry.ui->picture.empty())
-            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+            if (const Mesh* mesh = models_.find(entry.ui->picture))
                 ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
     if (settings_.benchmarkFrames > 0)

@@ -176,6 +176,7 @@ class GameRuntime {
     ImGuiPointerOverUi overUi_;
     std::unique_ptr<GlScreenCapture> capture_;
     ComponentRegistry registry_;
+    ModelShelf models_{registry_};
     std::unique_ptr<GlWindow> window_;
     SceneRenderer renderer_;
     UiRenderer ui_;

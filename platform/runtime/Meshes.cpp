@@ -9,9 +9,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/runtime/ModelKit.h"
-#include "platform/scene/ModelNames.h"
-
 namespace spinville::runtime {
 
 namespace {
@@ -168,38 +165,6 @@ Mesh indexed(Mesh mesh) {
 
 }  // namespace
 
-void buildIndices(Mesh& mesh) {
-    struct Key {
-        MeshVertex v;
-        bool operator==(const Key& o) const {
-            return std::memcmp(&v, &o.v, sizeof(MeshVertex)) == 0;
-        }
-    };
-    struct Hash {
-        size_t operator()(const Key& k) const {
-            return std::hash<std::string_view>()(
-                std::string_view(reinterpret_cast<const char*>(&k.v), sizeof(MeshVertex)));
-        }
-    };
-    static_assert(sizeof(MeshVertex) == 32, "no padding bytes to compare");
-    mesh.unique.clear();
-    mesh.indices.clear();
-    std::unordered_map<Key, uint32_t, Hash> seen;
-    size_t split = mesh.model ? mesh.firstSeeThrough : mesh.vertices.size();
-    mesh.uniqueSplit = 0;
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        if (i == split) {
-            // See-through vertices never share with solid ones.
-            seen.clear();
-            mesh.uniqueSplit = mesh.unique.size();
-        }
-        auto [it, added] = seen.emplace(Key{mesh.vertices[i]}, mesh.unique.size());
-        if (added) mesh.unique.push_back(mesh.vertices[i]);
-        mesh.indices.push_back(it->second);
-    }
-    if (split >= mesh.vertices.size()) mesh.uniqueSplit = mesh.unique.size();
-}
-
 const Mesh* primitiveMesh(std::string_view kind) {
     static const Mesh box = indexed(makeBox()), plane = indexed(makePlane()),
                       cylinder = indexed(makeCylinder()), sphere = indexed(makeSphere()),
@@ -218,22 +183,16 @@ const Mesh* puffMesh() {
     return &puff;
 }
 
-const Mesh* modelMesh(std::string_view name) {
-    static const std::map<std::string, Mesh, std::less<>> models = [] {
-        std::map<std::string, Mesh, std::less<>> m;
-        for (const std::string& n : modelNames()) {
-            Mesh mesh;
-            if (n.starts_with("building"))
-                mesh = makeBuilding(std::stoi(n.substr(8)));
-            else if (mesh = makeTownModel(n); mesh.vertices.empty())
-                mesh = makeHamsterModel(n);
-            buildIndices(mesh);
-            m.emplace(n, std::move(mesh));
-        }
-        return m;
-    }();
-    auto it = models.find(name);
-    return it == models.end() || it->second.vertices.empty() ? nullptr : &it->second;
+const Mesh* ModelShelf::find(std::string_view name) const {
+    auto it = made_.find(name);
+    if (it == made_.end()) {
+        const ModelMaker* make = registry_.findModel(name);
+        if (!make) return nullptr;
+        Mesh mesh = (*make)();
+        buildIndices(mesh);
+        it = made_.emplace(std::string(name), std::move(mesh)).first;
+    }
+    return it->second.vertices.empty() ? nullptr : &it->second;
 }
 
 glm::mat4 partPose(const MovingPart& part, float phase) {

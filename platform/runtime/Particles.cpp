@@ -36,7 +36,8 @@ void Particles::update(const Scene& scene, double gameTime, float dt) {
         bool appeared = active && !w.active && !first_;
         float duration = std::max(effect->duration, 0.2f);
         if (active && (played || appeared))
-            burst(entry, duration, entry.shape.model == "coin" ? kCoinsPerBurst : kPiecesPerBurst);
+            burst(entry, duration,
+                  !entry.shape.model.empty() ? kModelPiecesPerBurst : kPiecesPerBurst);
         if (active && isSmoke(entry)) {
             w.untilPuff -= dt;
             if (w.untilPuff <= 0) {
@@ -52,13 +53,14 @@ void Particles::update(const Scene& scene, double gameTime, float dt) {
     constexpr glm::vec3 kGravity{0, -9.0f, 0};
     for (Particle& p : pieces_) {
         p.age += dt;
-        float fall = p.round ? -0.05f : p.coin ? 1.6f : 0.3f;
+        const bool modelled = !p.model.empty();
+        float fall = p.round ? -0.05f : modelled ? 1.6f : 0.3f;
         p.velocity += kGravity * fall * dt;
         // Confetti flakes meet more air than coins do, and flutter as they fall.
-        p.velocity *= std::exp((p.coin ? -0.4f : -1.8f) * dt);
+        p.velocity *= std::exp((modelled ? -0.4f : -1.8f) * dt);
         p.position += p.velocity * dt;
-        if (!p.round && !p.coin) p.position.x += 0.6f * std::sin(9.0f * p.age + p.angle) * dt;
-        p.angle += (p.coin ? 9.0f : 7.0f) * dt;
+        if (!p.round && !modelled) p.position.x += 0.6f * std::sin(9.0f * p.age + p.angle) * dt;
+        p.angle += (modelled ? 9.0f : 7.0f) * dt;
     }
     std::erase_if(pieces_, [&](const Particle& p) {
         return p.age >= p.life || !const_cast<GameObject*>(p.source)->activeInHierarchy();
@@ -70,7 +72,7 @@ void Particles::burst(const SceneObject& entry, float duration, int pieces) {
     const GameObject& object = *entry.object;
     bool coloured = !entry.shape.kind.empty();
     bool round = isSmoke(entry);
-    bool coin = entry.shape.model == "coin";
+    bool modelled = !entry.shape.model.empty();
     glm::vec3 origin = toGlm(object.transform().position());
     glm::vec4 base{entry.shape.color.r, entry.shape.color.g, entry.shape.color.b, 1};
     for (int i = 0; i < pieces; ++i) {
@@ -93,14 +95,14 @@ void Particles::burst(const SceneObject& entry, float duration, int pieces) {
         p.size = round ? 0.7f + 0.5f * unit(random_) : 0.18f + 0.14f * unit(random_);
         p.angle = glm::two_pi<float>() * unit(random_);
         p.round = round;
-        if (coin) {
+        if (modelled) {
             // Up in a fan toward the camera side, for the coins to be seen rising.
             float spread = (static_cast<float>(i) / std::max(pieces - 1, 1) - 0.5f) * 2.0f;
             p.velocity = glm::vec3(spread * 4.0f + (unit(random_) - 0.5f),
                                    11.0f + 3.0f * unit(random_), -1.5f * unit(random_));
             p.size = 2.2f + 0.6f * unit(random_);
             p.life = duration * 1.3f;
-            p.coin = true;
+            p.model = entry.shape.model;
         }
         pieces_.push_back(p);
     }

@@ -3,10 +3,11 @@
 // effect is played, or when its object is shown (the effect plays as it appears). Pieces fly
 // out, fall, tumble and shrink away over the effect's duration; hiding the object ends them.
 // A see-through round effect (a grey sphere with alpha below 1: chimney smoke) puffs on
-// gently for as long as its object is shown. An effect whose shape is the coin model pops a
-// few gold coins that jump up, spin and drop away.
+// gently for as long as its object is shown. An effect whose shape names a model pops a few
+// pieces of that model (coins) that jump up, spin and drop away.
 #include <cstdint>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,14 +27,14 @@ struct Particle {
     float life = 1;
     float size = 0.25f;
     float angle = 0;
-    bool round = false;  // drawn as a puff (sphere) rather than a flake (box)
-    bool coin = false;   // drawn as a spinning gold coin
+    bool round = false;      // drawn as a puff (sphere) rather than a flake (box)
+    std::string_view model;  // drawn as a spinning piece of this model rather than a flake
 };
 
 class Particles {
   public:
     inline static constexpr int kPiecesPerBurst = 26;
-    inline static constexpr int kCoinsPerBurst = 6;
+    inline static constexpr int kModelPiecesPerBurst = 6;
 
     // One step: starts the bursts of effects played or shown since the last step, then moves
     // every piece; `gameTime` is the engine's time in seconds.

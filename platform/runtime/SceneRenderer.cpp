@@ -301,8 +301,8 @@ void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
     }
 }
 
-void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
-                            const Particles& particles, float aspect) {
+void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
+                            const Animation& animation, const Particles& particles, float aspect) {
     camera_ = cameraPose(scene.mainCamera());
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
     Frustum frustum(viewProj_);
@@ -317,7 +317,7 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
         // Objects with an effect give the effect its colour; the pieces are drawn below.
         if (object.particles()) continue;
         const Mesh* mesh = entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
-                                                     : modelMesh(entry.shape.model);
+                                                     : models.find(entry.shape.model);
         if (!mesh || !object.activeInHierarchy()) continue;
         glm::mat4 world = worldMatrix(object);
         glm::mat4 model;
@@ -388,20 +388,20 @@ void SceneRenderer::prepare(const Scene& scene, const Animation& animation,
 
     const Mesh* flake = primitiveMesh("box");
     const Mesh* puff = puffMesh();
-    const Mesh* coin = modelMesh("coin");
     for (const Particle& p : particles.pieces()) {
         float t = p.life > 0 ? p.age / p.life : 1.0f;
         float shrink = 1.0f - t * t * t;
         glm::mat4 model = glm::translate(glm::mat4(1), p.position);
         glm::vec4 color = p.color;
-        if (p.coin) {
+        const Mesh* piece = p.model.empty() ? nullptr : models.find(p.model);
+        if (piece) {
             model = glm::rotate(model, p.angle, glm::vec3(0, 1, 0));
             model = glm::scale(model, glm::vec3(p.size * (t < 0.8f ? 1.0f : (1.0f - t) * 5.0f)));
             if (!frustum.sees(p.position, p.size)) continue;
             Look look;
-            look.last = coin->firstSeeThrough;
+            look.last = piece->firstSeeThrough;
             const glm::vec4 pieceColors[4] = {color, color, color, color};
-            append(opaque_, *coin, model, pieceColors, look);
+            append(opaque_, *piece, model, pieceColors, look);
             continue;
         }
         if (p.round) {

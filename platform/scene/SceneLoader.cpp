@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/ModelNames.h"
 
 namespace spinville {
 
@@ -327,7 +326,8 @@ class SceneLoader {
         if (const json* m = member(v, "model")) {
             Where mw = at.withField("shape.model");
             entry.shape.model = readName(*m, mw);
-            if (!isModelName(entry.shape.model)) fail(mw, "unknown model " + entry.shape.model);
+            if (!registry_.findModel(entry.shape.model))
+                fail(mw, "unknown model " + entry.shape.model);
         }
         if (const json* p = member(v, "paintedWhile"))
             entry.shape.paintedWhile = namedObject(*p, at.withField("shape.paintedWhile"));
@@ -425,7 +425,7 @@ class SceneLoader {
             Where pw = at.withField("ui.picture");
             if (ui.kind != UiElement::Kind::Image) fail(pw, "only an image has it");
             ui.picture = readName(*p, pw);
-            if (!isModelName(ui.picture)) fail(pw, "unknown model " + ui.picture);
+            if (!registry_.findModel(ui.picture)) fail(pw, "unknown model " + ui.picture);
         }
 
         if (const json* r = member(v, "rect")) {

@@ -11,7 +11,6 @@
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/Animation.h"
 #include "platform/runtime/Meshes.h"
-#include "platform/scene/ModelNames.h"
 #include "state/GameData.h"
 
 namespace spinville::runtime {
@@ -26,6 +25,20 @@ bool sameMesh(const Mesh& a, const Mesh& b) {
         if (u.position != v.position || std::memcmp(u.color, v.color, 4) != 0) return false;
     }
     return true;
+}
+
+// The game's models, as the window makes them.
+const ComponentRegistry& gameRegistry() {
+    static const ComponentRegistry registry = [] {
+        ComponentRegistry made;
+        registerGameComponents(made);
+        return made;
+    }();
+    return registry;
+}
+const Mesh* modelMesh(std::string_view name) {
+    static const ModelShelf shelf(gameRegistry());
+    return shelf.find(name);
 }
 
 // The mesh a scene object is drawn with.
@@ -113,7 +126,8 @@ TEST(BuildingModels, EachOfThe25IsDistinctPaintedByItsPeopleAndItsOpenedLookHasI
 }
 
 TEST(Models, EveryModelIsWholeTrianglesWithItsPartsKnownAndSeeThroughPiecesLast) {
-    for (const std::string& name : modelNames()) {
+    ASSERT_FALSE(gameRegistry().models().empty());
+    for (const auto& [name, make] : gameRegistry().models()) {
         SCOPED_TRACE(name);
         const Mesh* mesh = modelMesh(name);
         ASSERT_NE(mesh, nullptr);

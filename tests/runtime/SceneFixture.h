@@ -35,6 +35,8 @@ struct LoadedScene {
 
     explicit LoadedScene(const std::string& fixture) {
         registry.add<Noop>("Noop").handler("Run", &Noop::Run);
+        // The fixtures' runner is drawn as a model; what the model looks like is no matter here.
+        registry.addModel("hamster", [] { return Mesh{}; });
         engine = std::make_unique<Engine>(
             registry,
             Services{&store, &clock, nullptr, &ads, &log, &audio, &input, &overUi, &capture}, 1);

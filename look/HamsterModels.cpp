@@ -5,11 +5,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/ModelKit.h"
+#include "look/HamsterModels.h"
 
-namespace spinville::runtime {
-
-namespace {
+namespace spinville::look::room {
 
 constexpr float kTau = glm::two_pi<float>();
 constexpr Rgb kFur{0xF4A460}, kBelly{0xFFF3E0}, kPink{0xF48FB1}, kEye{0x1A1A1A};
@@ -198,34 +196,4 @@ void shavings(ModelKit& k) {
     k.pop();
 }
 
-}  // namespace
-
-Mesh makeHamsterModel(std::string_view name) {
-    ModelKit k;
-    bool keepsScale = false;
-    if (name == "hamster") {
-        hamster(k);
-    } else if (name == "wheel1" || name == "wheel2" || name == "wheel3") {
-        wheel(k, name.back() - '0');
-        keepsScale = true;
-    } else if (name == "platform") {
-        platform(k);
-    } else if (name == "coin") {
-        coin(k);
-    } else if (name == "shelf") {
-        shelf(k);
-    } else if (name == "bottle") {
-        bottle(k);
-    } else if (name == "bowl") {
-        bowl(k);
-    } else if (name == "tunnel") {
-        tunnel(k);
-    } else if (name == "shavings") {
-        shavings(k);
-    } else {
-        return {};
-    }
-    return k.finish(keepsScale, false, false, -0.5f);
-}
-
-}  // namespace spinville::runtime
+}  // namespace spinville::look::room

@@ -1,11 +1,11 @@
-#include "platform/runtime/ModelKit.h"
+#include "look/ModelKit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 namespace {
 
@@ -293,4 +293,4 @@ Mesh ModelKit::finish(bool keepsScale, bool standsOnBase, bool paintable, float 
     return std::move(mesh_);
 }
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

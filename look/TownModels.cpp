@@ -5,11 +5,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/ModelKit.h"
+#include "look/TownModels.h"
 
-namespace spinville::runtime {
-
-namespace {
+namespace spinville::look::town {
 
 constexpr Rgb kSkin{0xF1C27D}, kHair{0x5D4037};
 constexpr Rgb kTrousers{0x3F51B5}, kShoe{0x37474F}, kWood{0xA1887F}, kLeaf{0x7CB342};
@@ -123,29 +121,4 @@ void buySign(ModelKit& k) {
     k.box({0.9f, -1.0f, 0.1f}, {0.14f, 0.8f, 0.14f});
 }
 
-}  // namespace
-
-Mesh makeTownModel(std::string_view name) {
-    ModelKit k;
-    if (name == "person") {
-        person(k);
-    } else if (name == "tree") {
-        tree(k);
-    } else if (name == "lamp") {
-        lamp(k);
-    } else if (name == "bench") {
-        bench(k);
-    } else if (name == "pole") {
-        pole(k);
-    } else if (name == "hamsterHouse") {
-        hamsterHouse(k);
-    } else if (name == "buySign") {
-        buySign(k);
-    } else {
-        return {};
-    }
-    bool standsOnBase = name == "person" || name == "lamp" || name == "hamsterHouse";
-    return k.finish(false, standsOnBase, false);
-}
-
-}  // namespace spinville::runtime
+}  // namespace spinville::look::town

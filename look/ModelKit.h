@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/runtime/Meshes.h"
+#include "platform/scene/Mesh.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 // An sRGB colour written as 0xRRGGBB.
 struct Rgb {
@@ -75,9 +75,4 @@ class ModelKit {
     uint8_t part_ = 0;
 };
 
-// Model makers, one file each: the 25 buildings, the town's props, the hamster room's.
-Mesh makeBuilding(int number);
-Mesh makeTownModel(std::string_view name);
-Mesh makeHamsterModel(std::string_view name);
-
-}  // namespace spinville::runtime
+}  // namespace spinville::look

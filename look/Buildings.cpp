@@ -8,11 +8,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/ModelKit.h"
+#include "look/Buildings.h"
 
-namespace spinville::runtime {
-
-namespace {
+namespace spinville::look::buildings {
 
 // ---- palette ----------------------------------------------------------------------------
 
@@ -610,20 +608,4 @@ void goldenTower(ModelKit& k) {
     k.still();
 }
 
-using Maker = void (*)(ModelKit&);
-constexpr Maker kLadder[] = {
-    farm,    orchard,     bakery,      smithy,      cornerShop, factory,      cafe,
-    cinema,  hotel,       brewery,     school,      mall,       powerStation, hospital,
-    bank,    officeBlock, refinery,    stadium,     tvTower,    skyscraper,   casino,
-    airport, observatory, rocketTower, goldenTower,
-};
-
-}  // namespace
-
-Mesh makeBuilding(int number) {
-    ModelKit k;
-    kLadder[(number - 1) % std::size(kLadder)](k);
-    return k.finish(false, true, true);
-}
-
-}  // namespace spinville::runtime
+}  // namespace spinville::look::buildings

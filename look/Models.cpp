@@ -1,0 +1,95 @@
+#include "look/Models.h"
+
+#include "look/Buildings.h"
+#include "look/HamsterModels.h"
+#include "look/TownModels.h"
+
+namespace spinville::look {
+
+namespace {
+
+// How a model is finished: whether it keeps its object's scale (made in a primitive's unit
+// space), stands on its object's base rather than its middle, is greyed while unbuilt, and
+// where its ground is for the baked light.
+struct Finish {
+    bool keepsScale = false;
+    bool standsOnBase = false;
+    bool paintable = false;
+    float groundY = 0;
+};
+constexpr Finish kBuilding{false, true, true};
+constexpr Finish kProp{};
+constexpr Finish kStandingProp{false, true};
+constexpr Finish kRoomProp{false, false, false, -0.5f};
+constexpr Finish kRoomWheel{true, false, false, -0.5f};
+
+struct Model {
+    const char* name;
+    void (*build)(ModelKit&);
+    Finish finish;
+};
+
+using namespace buildings;
+constexpr Model kModels[] = {
+    {"building1", farm, kBuilding},
+    {"building2", orchard, kBuilding},
+    {"building3", bakery, kBuilding},
+    {"building4", smithy, kBuilding},
+    {"building5", cornerShop, kBuilding},
+    {"building6", factory, kBuilding},
+    {"building7", cafe, kBuilding},
+    {"building8", cinema, kBuilding},
+    {"building9", hotel, kBuilding},
+    {"building10", brewery, kBuilding},
+    {"building11", school, kBuilding},
+    {"building12", mall, kBuilding},
+    {"building13", powerStation, kBuilding},
+    {"building14", hospital, kBuilding},
+    {"building15", bank, kBuilding},
+    {"building16", officeBlock, kBuilding},
+    {"building17", refinery, kBuilding},
+    {"building18", stadium, kBuilding},
+    {"building19", tvTower, kBuilding},
+    {"building20", skyscraper, kBuilding},
+    {"building21", casino, kBuilding},
+    {"building22", airport, kBuilding},
+    {"building23", observatory, kBuilding},
+    {"building24", rocketTower, kBuilding},
+    {"building25", goldenTower, kBuilding},
+
+    {"person", town::person, kStandingProp},
+    {"tree", town::tree, kProp},
+    {"lamp", town::lamp, kStandingProp},
+    {"bench", town::bench, kProp},
+    {"pole", town::pole, kProp},
+    {"hamsterHouse", town::hamsterHouse, kStandingProp},
+    {"buySign", town::buySign, kProp},
+
+    {"wheel1", [](ModelKit& k) { room::wheel(k, 1); }, kRoomWheel},
+    {"wheel2", [](ModelKit& k) { room::wheel(k, 2); }, kRoomWheel},
+    {"wheel3", [](ModelKit& k) { room::wheel(k, 3); }, kRoomWheel},
+    {"hamster", room::hamster, kRoomProp},
+    {"platform", room::platform, kRoomProp},
+    {"coin", room::coin, kRoomProp},
+    {"shelf", room::shelf, kRoomProp},
+    {"bottle", room::bottle, kRoomProp},
+    {"shavings", room::shavings, kRoomProp},
+    {"bowl", room::bowl, kRoomProp},
+    {"tunnel", room::tunnel, kRoomProp},
+};
+
+Mesh make(const Model& model) {
+    ModelKit kit;
+    model.build(kit);
+    const Finish& f = model.finish;
+    return kit.finish(f.keepsScale, f.standsOnBase, f.paintable, f.groundY);
+}
+
+}  // namespace
+
+void registerModels(ComponentRegistry& registry) {
+    for (const Model& model : kModels)
+        registry.addModel(model.name, [&model] { return make(model); });
+}
+
+}  // namespace spinville::look
