@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "look/Presentation.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/QuitSignals.h"
 #include "platform/desktop/SaveCodeFiles.h"
@@ -132,7 +133,8 @@ int runDesktopGame(const DesktopOptions& options, std::chrono::steady_clock::tim
     if (!locale) return 2;
     int status;
     {
-        GameRuntime runtime(desktopSettings(options), std::move(locale), started);
+        GameRuntime runtime(look::presentation(), desktopSettings(options), std::move(locale),
+                            started);
         status = play(runtime);
     }
     SDL_Quit();

@@ -4,23 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "state/GameData.h"
-
 namespace spinville::runtime {
-
-void fillCityForBenchmark() {
-    GameData::Parsel = 25;
-    for (int n = 1; n <= 25; ++n) GameData::buildingLevel(n) = 1;
-    for (int slot = 1; slot <= 10; ++slot) {
-        GameData::wheelTier(slot) = 3;
-        GameData::wheelHamsters(slot) = 3;
-    }
-    GameData::Carksatildi = 10;
-    GameData::Hamsterlimit = 30;
-    GameData::HamsterSayisi = 30;
-    GameData::Ogretici = 7;
-    GameData::First = 1;
-}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

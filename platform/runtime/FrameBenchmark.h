@@ -10,9 +10,6 @@
 
 namespace spinville::runtime {
 
-// Every parcel bought, every building open, ten full top wheels, the tutorial over.
-void fillCityForBenchmark();
-
 double percentile(std::vector<double> values, double p);
 
 class FrameBenchmark {

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "display/AmountFormat.h"
-#include "hamster/WheelSlots.h"
 #include "platform/runtime/AdOverlay.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
@@ -21,27 +19,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
-#include "state/GameData.h"
 
 namespace spinville::runtime {
-
-namespace {
-
-// The price written on a sign: the parcel for sale (its buy object carries the tag "Buy1")
-// costs the next parcel's price, the hamster room's sale sign tabelaN the wheel of slot N. In
-// the amount text the game shows for that price in its panels.
-std::optional<std::string> signPrice(const SceneObject& entry) {
-    const GameObject& object = *entry.object;
-    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
-    int slot = 0;
-    char rest = 0;
-    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
-        slot <= kWheelSlotCount)
-        return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
-    return std::nullopt;
-}
-
-}  // namespace
 
 namespace {
 
@@ -75,9 +54,10 @@ void StreamLog::warning(std::string_view line) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-GameRuntime::GameRuntime(RuntimeSettings settings, std::unique_ptr<Locale> locale,
-                         Clock::time_point started)
-    : settings_(std::move(settings)),
+GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
+                         std::unique_ptr<Locale> locale, Clock::time_point started)
+    : game_(std::move(game)),
+      settings_(std::move(settings)),
       started_(started),
       locale_(std::move(locale)),
       ads_(settings_.ads, log_) {}
@@ -109,11 +89,11 @@ bool GameRuntime::openStore() {
         store_ = std::move(opened.store);
     }
     if (!store_) return false;
-    GameData::attach(store_.get());
-    GameData::unload();
+    game_.keepStateIn(store_.get());
+    game_.rereadState();
     // The benchmark's own full city lives only in memory: a store that was named is played
     // as it is, never overwritten.
-    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) game_.fillBenchmarkGame();
     return true;
 }
 
@@ -228,7 +208,8 @@ void GameRuntime::step(float dt) {
     particles_.update(scene, engine_->time(), dt);
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
-                   {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
+                   {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
+                   game_.signPrice);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
@@ -279,14 +260,14 @@ int GameRuntime::finish() {
         engine_.reset();
     }
     if (store_) {
-        GameData::attach(nullptr);
+        game_.keepStateIn(nullptr);
         store_.reset();
     }
     return 0;
 }
 
 int GameRuntime::start() {
-    setAmountDecimalMark(locale_->decimalMark());
+    game_.useDecimalMark(locale_->decimalMark());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
@@ -316,7 +297,7 @@ int GameRuntime::start() {
     setUpSaveCodes();
     capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
 
-    registerGameComponents(registry_);
+    game_.registerTypes(registry_);
     Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
                       audio_.get(), &input_, &overUi_,      capture_.get()};
     uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
@@ -406,7 +387,7 @@ ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
 // the launch credits the time away as the new save records it.
 bool GameRuntime::relaunch() {
     engine_->destroy();
-    GameData::unload();
+    game_.rereadState();
     animation_ = Animation{};
     particles_ = Particles{};
     try {
@@ -500,7 +481,7 @@ FrameOutcome GameRuntime::benchmarkFrame() {
             if (settings_.benchmarkPictures) capture_->capture("benchmark-hamster-room.png", 1);
             break;
         case FrameBenchmark::Next::EnterHamsterRoom:
-            if (GameObject* building = engine_->find("hamsterBuilding")) engine_->tap(*building);
+            if (GameObject* way = engine_->find(game_.benchmarkSecondView)) engine_->tap(*way);
             break;
         case FrameBenchmark::Next::Report: {
             FrameBenchmark::Setting s{

@@ -23,6 +23,7 @@
 #include "platform/runtime/GlScreenCapture.h"
 #include "platform/runtime/GlWindow.h"
 #include "platform/runtime/Particles.h"
+#include "platform/runtime/Presentation.h"
 #include "platform/runtime/SaveCodeFlow.h"
 #include "platform/runtime/SaveCodePanel.h"
 #include "platform/runtime/SceneMath.h"
@@ -93,8 +94,9 @@ class GameRuntime {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // `started` is when the program began, for the start-up time the benchmark reports.
-    GameRuntime(RuntimeSettings settings, std::unique_ptr<Locale> locale,
+    // `game` is the game shown; `started` is when the program began, for the start-up time
+    // the benchmark reports.
+    GameRuntime(Presentation game, RuntimeSettings settings, std::unique_ptr<Locale> locale,
                 Clock::time_point started);
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
@@ -164,6 +166,7 @@ class GameRuntime {
     // The scene loaded again and the game launched from the store, as at the start.
     bool relaunch();
 
+    Presentation game_;
     RuntimeSettings settings_;
     Clock::time_point started_;
     StreamLog log_;

@@ -21,9 +21,11 @@ glm::vec3 onFace(const glm::mat4& rigid, glm::vec3 local) {
 }  // namespace
 
 void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const CameraPose& camera,
-                    glm::vec2 viewport, const SignPrice& priceOf) {
+                    glm::vec2 viewport, std::string_view signModel, const SignPrice& priceOf) {
     for (const SceneObject& entry : scene.objects()) {
-        if (entry.shape.model != "buySign" || !entry.object->activeInHierarchy()) continue;
+        if (signModel.empty() || entry.shape.model != signModel ||
+            !entry.object->activeInHierarchy())
+            continue;
         std::optional<std::string> text = priceOf(entry);
         if (!text) continue;
         const std::string& price = *text;

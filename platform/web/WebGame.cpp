@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "look/Presentation.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/GameRuntime.h"
@@ -200,7 +201,8 @@ int main() {
     if (spinville_page_has_parameter("testapi")) spinville_page_install_test_api();
     RuntimeSettings settings = pageSettings();
     bool benchmark = settings.benchmarkFrames > 0;
-    page->runtime = std::make_unique<GameRuntime>(std::move(settings), browserLocale(), started);
+    page->runtime = std::make_unique<GameRuntime>(look::presentation(), std::move(settings),
+                                                  browserLocale(), started);
     if (int status = page->runtime->start(); status != 0) {
         std::fprintf(stderr, "spinville: the game cannot start (status %d)\n", status);
         return status;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "look/Presentation.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/GameRuntime.h"
 #include "platform/store/MemoryStore.h"
@@ -75,8 +76,8 @@ class ImportRestart : public ::testing::Test {
             kept_.push_back(code);
             return std::optional<std::string>("the file before.txt");
         };
-        runtime_ = std::make_unique<GameRuntime>(std::move(s), makeIcuLocale("en-US"),
-                                                 GameRuntime::Clock::now());
+        runtime_ = std::make_unique<GameRuntime>(look::presentation(), std::move(s),
+                                                 makeIcuLocale("en-US"), GameRuntime::Clock::now());
         if (runtime_->start() != 0) {
             runtime_.reset();
             unsetenv("SDL_VIDEODRIVER");

@@ -1,0 +1,57 @@
+#include "look/Presentation.h"
+
+#include <cstdio>
+
+#include "display/AmountFormat.h"
+#include "hamster/WheelSlots.h"
+#include "state/GameData.h"
+
+namespace spinville::look {
+
+namespace {
+
+// The parcel for sale (its buy object carries the tag "Buy1") costs the next parcel's price,
+// the hamster room's sale sign tabelaN the wheel of slot N; written as the panels write them.
+std::optional<std::string> signPrice(const SceneObject& entry) {
+    const GameObject& object = *entry.object;
+    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    int slot = 0;
+    char rest = 0;
+    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
+        slot <= kWheelSlotCount)
+        return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
+    return std::nullopt;
+}
+
+// Every parcel bought, every building open, ten full top wheels, the tutorial over.
+void fillCityForBenchmark() {
+    GameData::Parsel = 25;
+    for (int n = 1; n <= 25; ++n) GameData::buildingLevel(n) = 1;
+    for (int slot = 1; slot <= 10; ++slot) {
+        GameData::wheelTier(slot) = 3;
+        GameData::wheelHamsters(slot) = 3;
+    }
+    GameData::Carksatildi = 10;
+    GameData::Hamsterlimit = 30;
+    GameData::HamsterSayisi = 30;
+    GameData::Ogretici = 7;
+    GameData::First = 1;
+}
+
+}  // namespace
+
+runtime::Presentation presentation() {
+    runtime::Presentation p;
+    p.registerTypes = registerGameComponents;
+    p.keepStateIn = GameData::attach;
+    p.rereadState = GameData::unload;
+    p.useDecimalMark = setAmountDecimalMark;
+    p.signModel = "buySign";
+    p.signPrice = signPrice;
+    p.fillBenchmarkGame = fillCityForBenchmark;
+    // The city's frames first, then the hamster room's, entered as a tap on its building does.
+    p.benchmarkSecondView = "hamsterBuilding";
+    return p;
+}
+
+}  // namespace spinville::look

@@ -1,0 +1,10 @@
+#pragma once
+// The game as the runtime shows it: its types and models, its state's store, the prices on
+// its signs and the frame benchmark's full game.
+#include "platform/runtime/Presentation.h"
+
+namespace spinville::look {
+
+runtime::Presentation presentation();
+
+}  // namespace spinville::look

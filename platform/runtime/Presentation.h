@@ -1,0 +1,36 @@
+#pragma once
+// What the runtime is told of the game it shows, beyond its scene file. The game's side fills
+// it in (look/Presentation.cpp); the window program and the page hand it to the runtime,
+// which names nothing of the game itself.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/KeyValueStore.h"
+
+namespace spinville::runtime {
+
+struct Presentation {
+    // Adds the game's component types and models.
+    std::function<void(ComponentRegistry&)> registerTypes;
+    // Keeps the game's state in `store` (null: in no store).
+    std::function<void(KeyValueStore* store)> keepStateIn;
+    // Has the game's state read afresh from its store at its next use, as in a new process.
+    std::function<void()> rereadState;
+    // The decimal mark of the device's locale, for the game's amount texts.
+    std::function<void(const std::string& mark)> useDecimalMark;
+
+    // The model of the signs whose face the 3D view writes a price on, and the price a sign
+    // shows (none: it stays blank).
+    std::string signModel;
+    std::function<std::optional<std::string>(const SceneObject&)> signPrice;
+
+    // The frame benchmark: its full game, put into the state in memory, and the object
+    // tapped after the first view's frames to go over to the second view.
+    std::function<void()> fillBenchmarkGame;
+    std::string benchmarkSecondView;
+};
+
+}  // namespace spinville::runtime
