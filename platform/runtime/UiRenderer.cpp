@@ -46,46 +46,20 @@ const Look kLooks[] = {
     {{0.27f, 0.3f, 0.38f, 1}, 0.85f},   // Choice
 };
 
-enum class Icon { None, Coin, Bolt, Hamster };
-struct IconLabel {
-    std::string_view object;
-    Icon icon;
-    // The label stands on a pill of its own over the 3D view; it also covers this label.
-    bool pill = false;
-    std::string_view pillAlsoCovers = {};
-    // No icon while this element is shown (it is the icon: the price is in power then).
-    std::string_view unlessShown = {};
-    bool leftAligned = false;  // like the amounts beside it, without a mark of its own
-    // No pill of its own while this element is shown (it is the pill).
-    std::string_view pillUnlessShown = {};
-};
-// Labels that carry an amount get the amount's mark in front of the text: a coin for coins,
-// the bolt for power.
-constexpr IconLabel kIconLabels[] = {
-    {"goldText", Icon::Coin, true, {}, {}, false, "coinBackground"},
-    {"powerText", Icon::Bolt, true, "powerLimitText"},
-    {"hamsterSayisitext", Icon::Hamster, true},
-    {"coinArtisMiktari", Icon::Coin, true},
-    {"powerArtisMiktari", Icon::Bolt, true},
-    {"binaFiyat", Icon::Coin, false, {}, "elektrikler"},
-    {"carkUpgradeFiyat", Icon::Coin},
-    {"hamsterfiyattext", Icon::Coin},
-    {"Fiyattext", Icon::Coin},
-    {"text2x", Icon::None, true},
-    {"carkUpgradeLevel", Icon::None, false, {}, {}, true},
-};
-// Images drawn as an icon (or as a pill of the top bar) rather than a plain tile.
-constexpr IconLabel kIconImages[] = {{"elektrikler", Icon::Bolt},
-                                     {"coinBackground", Icon::None, true}};
-
-const IconLabel* iconOf(std::string_view name, const IconLabel* table, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (table[i].object == name) return &table[i];
-    return nullptr;
-}
+using Icon = UiElement::Icon;
 
 bool hasDigit(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An amount's mark; the bolt takes `boltColour`, the others their own colours.
+void drawIcon(ImDrawList* list, Icon icon, glm::vec2 centre, float radius, ImU32 boltColour) {
+    if (icon == Icon::Coin)
+        ui::coinIcon(list, centre, radius);
+    else if (icon == Icon::Bolt)
+        ui::boltIcon(list, centre, radius, boltColour);
+    else if (icon == Icon::Hamster)
+        ui::hamsterIcon(list, centre, radius);
 }
 
 ImU32 rgba(const Color& c, float alphaScale = 1) {
@@ -454,9 +428,10 @@ void UiRenderer::slidePanels(double now, float scale) {
     shownSince_ = std::move(seen);
 }
 
-const UiBox* UiRenderer::shown(std::string_view name) const {
+const UiBox* UiRenderer::shown(const GameObject* object) const {
+    if (!object) return nullptr;
     for (const UiBox& b : boxes_)
-        if (b.object->name() == name) return &b;
+        if (b.object == object) return &b;
     return nullptr;
 }
 
@@ -476,19 +451,18 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             break;
         }
         case UiElement::Kind::Image: {
-            const IconLabel* icon = iconOf(object.name(), kIconImages, std::size(kIconImages));
             auto picture = pictures_.find(element.picture);
             if (picture != pictures_.end()) {
                 // The texture's rows run bottom up.
                 list->AddImageRounded(
                     reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture->second)), im(min),
                     im(max), ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, rounding);
-            } else if (icon && icon->pill) {
+            } else if (element.pill) {
                 list->AddRectFilled(im(min), im(max), rgba(kPill),
                                     std::min(30.0f * s, size.y * 0.5f));
-            } else if (icon && icon->icon == Icon::Bolt) {
-                ui::boltIcon(list, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
-                             rgba(element.color));
+            } else if (element.icon != Icon::None) {
+                drawIcon(list, element.icon, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
+                         rgba(element.color));
             } else if (size.x == size.y && size.x >= 200 * s) {
                 housePicture(list, min, size, element.color);
             } else {
@@ -499,39 +473,31 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         case UiElement::Kind::Label: {
             const TextLabel* label = object.label();
             if (!label) break;
-            const IconLabel* entry = iconOf(object.name(), kIconLabels, std::size(kIconLabels));
-            if (entry && entry->pill &&
-                (entry->pillUnlessShown.empty() || !shown(entry->pillUnlessShown))) {
+            if (element.pill && !shown(element.pillUnlessShown)) {
                 glm::vec2 pillMin = min, pillMax = max;
-                if (const UiBox* other = shown(entry->pillAlsoCovers)) {
+                if (const UiBox* other = shown(element.pillCovers)) {
                     pillMin = glm::min(pillMin, other->min);
                     pillMax = glm::max(pillMax, other->min + other->size);
                 }
                 list->AddRectFilled(im(pillMin), im(pillMax), rgba(kPill),
                                     std::min(30.0f * s, (pillMax.y - pillMin.y) * 0.5f));
             }
-            Icon icon = entry ? entry->icon : Icon::None;
-            if (entry && !entry->unlessShown.empty() && shown(entry->unlessShown))
-                icon = Icon::None;
+            Icon icon = element.icon;
+            if (shown(element.iconUnlessShown)) icon = Icon::None;
             if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
             glm::vec2 textMin = min, textSize = size;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
-            const bool marked = entry && entry->icon != Icon::None;
+            const bool marked = element.icon != Icon::None;
             if (marked) {
                 float r = std::min(size.y * 0.3f, 30.0f * s);
                 glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
-                if (icon == Icon::Coin)
-                    ui::coinIcon(list, c, r);
-                else if (icon == Icon::Bolt)
-                    ui::boltIcon(list, c, r, IM_COL32(120, 215, 255, 255));
-                else if (icon == Icon::Hamster)
-                    ui::hamsterIcon(list, c, r);
+                drawIcon(list, icon, c, r, IM_COL32(120, 215, 255, 255));
                 textMin.x += r * 2.5f + 6 * s;
                 textSize.x -= r * 2.5f + 6 * s;
             }
             ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, !marked && !(entry && entry->leftAligned), minText);
+                           60.0f * s, !marked && !element.alignLeft, minText);
             break;
         }
         case UiElement::Kind::Button: {

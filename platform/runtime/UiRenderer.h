@@ -51,8 +51,8 @@ class UiRenderer {
                  std::vector<GameObject*>& pressed);
 
     void slidePanels(double now, float scale);
-    // The element of that name if it is shown this frame.
-    const UiBox* shown(std::string_view name) const;
+    // The object's box if it is shown this frame; null when it is not (or is null).
+    const UiBox* shown(const GameObject* object) const;
 
     ImFont* font_ = nullptr;
     bool animating_ = false;

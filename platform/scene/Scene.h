@@ -33,6 +33,20 @@ struct UiElement {
     std::array<float, 4> rect{};
     Color color;  // a panel's or image's fill; labels and buttons keep theirs in the TextLabel
     std::string picture;  // an image showing a model (its name), drawn once at start
+
+    // How an amount is marked: a label's mark in front of its text, or an image drawn as the
+    // mark. No mark while `iconUnlessShown` is shown (it is the mark then).
+    enum class Icon { None, Coin, Bolt, Hamster };
+    Icon icon = Icon::None;
+    const GameObject* iconUnlessShown = nullptr;
+    // A pill of its own behind it over the 3D view, also behind `pillCovers`; none while
+    // `pillUnlessShown` is shown (it is the pill then).
+    bool pill = false;
+    const GameObject* pillCovers = nullptr;
+    const GameObject* pillUnlessShown = nullptr;
+    // A label's text starts at its left edge (like the marked amounts beside it) rather than
+    // in its middle.
+    bool alignLeft = false;
 };
 
 struct SceneObject {

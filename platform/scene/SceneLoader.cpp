@@ -396,7 +396,8 @@ class SceneLoader {
     void readUi(const json& v, GameObject& o, SceneObject& entry, const Where& at) {
         expectObject(v, at.withField("ui"));
         checkKeys(v,
-                  {"kind", "rect", "text", "color", "handler", "interactable", "target", "picture"},
+                  {"kind", "rect", "text", "color", "handler", "interactable", "target", "picture",
+                   "icon", "iconUnless", "pill", "pillCovers", "pillUnless", "alignLeft"},
                   at, "ui.");
         const json* kind = member(v, "kind");
         if (!kind) fail(at.withField("ui.kind"), "missing");
@@ -428,6 +429,8 @@ class SceneLoader {
             if (!registry_.findModel(ui.picture)) fail(pw, "unknown model " + ui.picture);
         }
 
+        readMarks(v, ui, at);
+
         if (const json* r = member(v, "rect")) {
             Where rw = at.withField("ui.rect");
             if (!r->is_array() || r->size() != 4)
@@ -451,6 +454,38 @@ class SceneLoader {
                 b.interactable = readBool(*n, at.withField("ui.interactable"));
         }
         entry.ui = ui;
+    }
+
+    // The amount marks and pills of a label or image.
+    void readMarks(const json& v, UiElement& ui, const Where& at) {
+        bool marked = ui.kind == UiElement::Kind::Label || ui.kind == UiElement::Kind::Image;
+        for (const char* key : {"icon", "iconUnless", "pill", "pillCovers", "pillUnless"})
+            if (!marked && member(v, key))
+                fail(at.withField(std::string("ui.") + key), "only a label or image has it");
+        if (ui.kind != UiElement::Kind::Label && member(v, "alignLeft"))
+            fail(at.withField("ui.alignLeft"), "only a label has it");
+        if (const json* i = member(v, "icon")) {
+            Where iw = at.withField("ui.icon");
+            std::string name = readName(*i, iw);
+            if (name == "coin") {
+                ui.icon = UiElement::Icon::Coin;
+            } else if (name == "bolt") {
+                ui.icon = UiElement::Icon::Bolt;
+            } else if (name == "hamster") {
+                ui.icon = UiElement::Icon::Hamster;
+            } else {
+                fail(iw, "unknown icon " + name + " (coin, bolt or hamster)");
+            }
+        }
+        if (const json* u = member(v, "iconUnless"))
+            ui.iconUnlessShown = namedObject(*u, at.withField("ui.iconUnless"));
+        if (const json* p = member(v, "pill")) ui.pill = readBool(*p, at.withField("ui.pill"));
+        if (const json* c = member(v, "pillCovers"))
+            ui.pillCovers = namedObject(*c, at.withField("ui.pillCovers"));
+        if (const json* u = member(v, "pillUnless"))
+            ui.pillUnlessShown = namedObject(*u, at.withField("ui.pillUnless"));
+        if (const json* l = member(v, "alignLeft"))
+            ui.alignLeft = readBool(*l, at.withField("ui.alignLeft"));
     }
 
     void checkParentCycles() {

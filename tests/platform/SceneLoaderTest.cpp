@@ -98,6 +98,35 @@ TEST(SceneLoader, BuildsObjectsPartsAndComponentsInSceneOrderAcrossIncludes) {
     EXPECT_EQ(entry->ui->rect[3], 4.0f);
 }
 
+TEST(SceneLoader, ReadsTheMarksAndPillsOfLabelsAndImages) {
+    TestWorld w;
+    w.engine.load(writeSceneFile("scene.json", R"({"objects": [
+      {"name": "price", "ui": {"kind": "label", "icon": "coin", "iconUnless": "bolt",
+                               "pill": true, "pillCovers": "caption", "pillUnless": "back"}},
+      {"name": "bolt", "ui": {"kind": "image", "icon": "bolt"}},
+      {"name": "back", "ui": {"kind": "image", "pill": true}},
+      {"name": "caption", "ui": {"kind": "label", "alignLeft": true}},
+      {"name": "plain", "ui": {"kind": "label"}}
+    ]})"));
+    auto ui = [&](const char* name) { return *w.engine.scene().entry(w.object(name))->ui; };
+    UiElement price = ui("price");
+    EXPECT_EQ(price.icon, UiElement::Icon::Coin);
+    EXPECT_EQ(price.iconUnlessShown, &w.object("bolt"));
+    EXPECT_TRUE(price.pill);
+    EXPECT_EQ(price.pillCovers, &w.object("caption"));
+    EXPECT_EQ(price.pillUnlessShown, &w.object("back"));
+    EXPECT_FALSE(price.alignLeft);
+    EXPECT_EQ(ui("bolt").icon, UiElement::Icon::Bolt);
+    EXPECT_TRUE(ui("back").pill);
+    EXPECT_TRUE(ui("caption").alignLeft);
+    UiElement plain = ui("plain");
+    EXPECT_EQ(plain.icon, UiElement::Icon::None);
+    EXPECT_FALSE(plain.pill);
+    EXPECT_EQ(plain.iconUnlessShown, nullptr);
+    EXPECT_EQ(plain.pillCovers, nullptr);
+    EXPECT_EQ(plain.pillUnlessShown, nullptr);
+}
+
 TEST(SceneLoader, BindsReferencesOfEveryKind) {
     TestWorld w;
     w.launch(holderScene(kAllFields));
@@ -233,6 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"picture of an unknown model",
                  R"({"objects": [{"name": "x", "ui": {"kind": "image", "picture": "castle"}}]})",
                  "@/scene.json: object x: field ui.picture: unknown model castle"},
+        BadScene{"icon on a button",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "button", "icon": "coin"}}]})",
+                 "@/scene.json: object x: field ui.icon: only a label or image has it"},
+        BadScene{"pill on a panel",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "panel", "pill": true}}]})",
+                 "@/scene.json: object x: field ui.pill: only a label or image has it"},
+        BadScene{"left alignment of an image",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "image", "alignLeft": true}}]})",
+                 "@/scene.json: object x: field ui.alignLeft: only a label has it"},
+        BadScene{"unknown icon",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "label", "icon": "gem"}}]})",
+                 "@/scene.json: object x: field ui.icon: unknown icon gem (coin, bolt or hamster)"},
+        BadScene{"pill covering a missing object",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "label", "pillCovers": "y"}}]})",
+                 "@/scene.json: object x: field ui.pillCovers: no object named y"},
         BadScene{"unknown material",
                  R"({"objects": [{"name": "x", "renderer": {"materials": ["gold"]}}]})",
                  "@/scene.json: object x: field renderer.materials[0]: no material named gold"},
