@@ -94,9 +94,10 @@ def ui(kind, rect, **extra):
     return dict(kind=kind, rect=rect, **extra)
 
 
-def label(name, parent, rect, text, active=True, color=WHITE):
+# `marks`: how the UI marks an amount (icon, iconUnless, pill, ...; docs/scene-format.md).
+def label(name, parent, rect, text, active=True, color=WHITE, **marks):
     return dict(name=name, parent=parent, active=active,
-                ui=ui("label", rect, text=text, color=color))
+                ui=ui("label", rect, text=text, color=color, **marks))
 
 
 def button(name, parent, rect, text, handler, active=True, interactable=True):
@@ -270,8 +271,9 @@ def ui_objects():
     # The price: a coin mark in front of it, or this bolt in the same place while the price
     # is the power that opens the building.
     out.append({"name": "elektrikler", "parent": "binaUpgrade", "active": False,
-                "ui": ui("image", [66, 515, 70, 80], color=[1.0, 0.85, 0.2, 1])})
-    out.append(label("binaFiyat", "binaUpgrade", [60, 510, 840, 90], "0"))
+                "ui": ui("image", [66, 515, 70, 80], color=[1.0, 0.85, 0.2, 1], icon="bolt")})
+    out.append(label("binaFiyat", "binaUpgrade", [60, 510, 840, 90], "0", icon="coin",
+                     iconUnless="elektrikler"))
     out.append(button("upgradeButton", "binaUpgrade", [60, 620, 520, 180], "Upgrade",
                       "SehirScriptler.UpgradeBina", interactable=False))
     out.append(button("reklamUpgradeButton", "binaUpgrade", [600, 620, 300, 180], "+10 Levels",

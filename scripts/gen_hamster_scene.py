@@ -275,9 +275,11 @@ def room_decor():
 
 
 def ui_objects():
-    def label(name, parent, rect, text, size_colour=WHITE):
+    # `marks`: how the UI marks an amount (icon, pill, alignLeft; docs/scene-format.md).
+    def label(name, parent, rect, text, size_colour=WHITE, **marks):
         return {"name": name, "parent": parent,
-                "ui": {"kind": "label", "rect": rect, "text": text, "color": size_colour}}
+                "ui": {"kind": "label", "rect": rect, "text": text, "color": size_colour,
+                       **marks}}
 
     def button(name, parent, rect, text, handler):
         return {"name": name, "parent": parent,
@@ -292,25 +294,26 @@ def ui_objects():
 
     return [
         # The rates, under the coins and the power of the top bar.
-        label("coinArtisMiktari", "canvas", [24, 186, 372, 80], "0/s"),
-        label("powerArtisMiktari", "canvas", [408, 186, 290, 80], "0/s"),
+        label("coinArtisMiktari", "canvas", [24, 186, 372, 80], "0/s", icon="coin", pill=True),
+        label("powerArtisMiktari", "canvas", [408, 186, 290, 80], "0/s", icon="bolt",
+              pill=True),
         panel("hamsterSayfa", "canvas", [340, 120, 400, 80]),
         # The wheel panel has no card of its own: its upgrade section is a card at the bottom
         # (always there), its hamster section a card above it (only when the wheel has room),
         # so neither state leaves an empty area. Both end above the City button.
         panel("wheelPanel", "canvas", [90, 1250, 900, 490], CLEAR),
         panel("carkgelistir", "wheelPanel", [0, 270, 900, 220]),
-        label("carkUpgradeLevel", "carkgelistir", [30, 20, 420, 80], "Lv.0"),
-        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0"),
+        label("carkUpgradeLevel", "carkgelistir", [30, 20, 420, 80], "Lv.0", alignLeft=True),
+        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0", icon="coin"),
         button("carkGelistir", "carkgelistir", [480, 40, 390, 140], "Upgrade",
                "Upgradeler.CarkGelistir"),
         panel("hamsterBuy", "wheelPanel", [0, 0, 900, 220]),
-        label("hamsterfiyattext", "hamsterBuy", [30, 40, 420, 140], "0"),
+        label("hamsterfiyattext", "hamsterBuy", [30, 40, 420, 140], "0", icon="coin"),
         button("hamsterSatinal", "hamsterBuy", [480, 40, 390, 140], "Hamster",
                "Upgradeler.HamsterSatinAl"),
         # The purchase section of the wheel on offer, where the upgrade section would be.
         panel("CarkBuyButton", "canvas", [90, 1520, 900, 220]),
-        label("Fiyattext", "CarkBuyButton", [30, 40, 420, 140], "0"),
+        label("Fiyattext", "CarkBuyButton", [30, 40, 420, 140], "0", icon="coin"),
         label("Hamsterlimittext", "CarkBuyButton", [30, 170, 420, 44], ""),
         button("CarkBuy", "CarkBuyButton", [480, 40, 390, 140], "Buy",
                "Upgradeler.CarkSatinAlButton"),
