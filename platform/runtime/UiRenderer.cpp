@@ -24,10 +24,9 @@ namespace {
 // ---- the look ---------------------------------------------------------------------------
 
 constexpr float kFontPixels = 56.0f;  // the atlas size; texts are drawn scaled from it
-// Latin letters with the accents of the game's languages, the Arabic decimal mark (amounts
-// in Arabic and Persian locales), punctuation and currency signs. A character outside these
-// would be drawn as "?".
-const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0660, 0x066C, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
+const ImWchar kGlyphRanges[] = {
+#include "platform/runtime/GlyphRanges.inc"
+    0};
 const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.9f};
 const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.4f};
 const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.62f};  // behind the amounts over the 3D view
