@@ -201,8 +201,8 @@ int main() {
     if (spinville_page_has_parameter("testapi")) spinville_page_install_test_api();
     RuntimeSettings settings = pageSettings();
     bool benchmark = settings.benchmarkFrames > 0;
-    page->runtime = std::make_unique<GameRuntime>(look::presentation(), std::move(settings),
-                                                  browserLocale(), started);
+    page->runtime = std::make_unique<GameRuntime>(spinville::look::presentation(),
+                                                  std::move(settings), browserLocale(), started);
     if (int status = page->runtime->start(); status != 0) {
         std::fprintf(stderr, "spinville: the game cannot start (status %d)\n", status);
         return status;
