@@ -11,6 +11,8 @@ ASAN_DIR      ?= build-asan
 WEB_DIR       ?= build-web
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE    ?= RelWithDebInfo
+# WERROR=ON makes every compiler warning an error (.ci/run sets it).
+WERROR        ?= OFF
 
 # Every Debian package the build, the tests and the game need.
 PACKAGES = cmake make g++ pkg-config ninja-build python3 dpkg-dev \
@@ -27,7 +29,7 @@ WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs npm chromium
 # Debian's node finds Debian's node modules (emscripten needs acorn) only when told where.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup build build-asan play test test-fast test-asan bench clean format soak fuzz \
+.PHONY: setup build build-asan play test test-fast test-asan bench clean format format-check soak fuzz \
         install uninstall package web play-web
 
 # The packages, then the Debian source packages of the browser build's libraries.
@@ -39,11 +41,12 @@ setup:
 # SPINVILLE_WEB_DIR: when set (by test-fast), the suite also runs the node programs built there.
 build:
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	  -DSPINVILLE_WEB_DIR=$(WEB_TESTS) >/dev/null
+	  -DSPINVILLE_WERROR=$(WERROR) -DSPINVILLE_WEB_DIR=$(WEB_TESTS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-asan:
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPINVILLE_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSPINVILLE_SANITIZE=ON \
+	  -DSPINVILLE_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 
 play: setup build
@@ -58,7 +61,7 @@ test-asan: build-asan
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE 'no-sanitizer|web'
 
-test: setup
+test: setup format-check
 	@$(MAKE) --no-print-directory test-fast
 	@$(MAKE) --no-print-directory test-asan
 
@@ -112,7 +115,7 @@ fuzz:
 web: setup
 	@deps=$$(JOBS=$(JOBS) bash scripts/web/build-deps.sh | tail -n 1) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	    -DSPINVILLE_WEB_DEPS="$$deps" >/dev/null && \
+	    -DSPINVILLE_WEB_DEPS="$$deps" -DSPINVILLE_WERROR=$(WERROR) >/dev/null && \
 	  $(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # Serves the browser build. HOST=0.0.0.0 (or the machine's address) reaches it from a phone on
@@ -125,6 +128,10 @@ play-web: web
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Every C++ file as the repository's .clang-format writes it (make format mends them).
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WEB_DIR)

@@ -10,7 +10,7 @@
 namespace spinville::look::town {
 
 constexpr Rgb kSkin{0xF1C27D}, kHair{0x5D4037};
-constexpr Rgb kTrousers{0x3F51B5}, kShoe{0x37474F}, kWood{0xA1887F}, kLeaf{0x7CB342};
+constexpr Rgb kTrousers{0x3F51B5}, kWood{0xA1887F}, kLeaf{0x7CB342};
 constexpr Rgb kDarkLeaf{0x558B2F}, kMetal{0x78909C}, kFur{0xF4A460}, kBelly{0xFFF3E0};
 constexpr Rgb kGold{0xFFC107}, kSignWood{0x8D6E63}, kSignFace{0xFFE082};
 

@@ -62,7 +62,6 @@ class UiRenderer {
     // When each panel on the canvas was first seen in its current showing.
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
-    float framebufferScale_ = 1;
     std::vector<UiBox> boxes_;
     std::map<std::string, unsigned> pictures_;
 };

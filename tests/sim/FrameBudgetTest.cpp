@@ -33,7 +33,8 @@ LimitedRun runLimited(const std::string& text) {
 }
 
 TEST(FrameBudget, ARunPastItsFrameBudgetStopsAsAtABadLine) {
-    LimitedRun r = runLimited("launch\nwait 0.1\nframe 0.05\necho 6 frames\nwait 1e9\necho never\n");
+    LimitedRun r =
+        runLimited("launch\nwait 0.1\nframe 0.05\necho 6 frames\nwait 1e9\necho never\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "6 frames\n");
     EXPECT_EQ(r.err, "line 5: the run's budget of 10 frames is used up\n");
