@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the browser tests' node packages (tests/web: puppeteer-core, exactly as its lock file
-# pins them) into tests/web/node_modules. No browser is downloaded: the tests drive the
+# Installs the browser tests' node packages (tests/page: puppeteer-core, exactly as its lock file
+# pins them) into tests/page/node_modules. No browser is downloaded: the tests drive the
 # system's Chromium. Does nothing when the installed packages already match the lock file.
 set -euo pipefail
-cd "$(dirname "$0")/../../tests/web"
+cd "$(dirname "$0")/../../tests/page"
 stamp=node_modules/.spinville-lock
 if [[ -f $stamp ]] && cmp -s package-lock.json "$stamp"; then
   exit 0

@@ -4,7 +4,7 @@
 #include "TempDir.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
-#include "tests/platform/TestWorld.h"
+#include "tests/engine/TestWorld.h"
 
 namespace spinville {
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/platform/TestWorld.h"
+#include "tests/engine/TestWorld.h"
 
 namespace spinville::test {
 namespace {
