@@ -115,39 +115,70 @@ class GameData {
     static constexpr int kBuildings = 25;   // Bina1 ... Bina25
     static constexpr int kWheelSlots = 10;  // slots 1 ... 10
 
+    // "doubled, ready": 2 while the income doubling runs (rate rises count twice), else 1
     static inline constinit Property<int32_t> Katlandihazir{"Katlandihazir", 1};
+    // "doubled?": 1 while the timed income doubling runs, else 0
     static inline constinit Property<int32_t> Katlandimi{"Katlandimi", 0};
+    // the coin balance
     static inline constinit Property<float> Coins{"Coins", 1e-8f};
+    // 1 once the player has entered the hamster room
     static inline constinit Property<int32_t> First{"First", 0};
+    // "coin rise": coins per second
     static inline constinit Property<float> Coinartis{"Coinartis", 0.0f};
+    // the power balance
     static inline constinit Property<float> Power{"Power", 1e-7f};
+    // "power rise": power per second
     static inline constinit Property<float> Powerartis{"Powerartis", 0.0f};
+    // "tap price": kept, read by no rule
     static inline constinit Property<float> Tapfiyat{"Tapfiyat", 1e-6f};
+    // "tap double": the tap boost's factor on both rates
     static inline constinit Property<float> Tapkatla{"Tapkatla", 1.5f};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Price1{"Price1", 1000};
+    // the upgrade price of the selected wheel
     static inline constinit Property<float> Price2{"Price2", 2e-8f};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Price3{"Price3", 1000};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Upgradeartis1{"Upgradeartis1", 10};
+    // "tutorial": its step, 0 to 7
     static inline constinit Property<int32_t> Ogretici{"ogretici", 0};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Upgradeartistap{"Upgradeartistap", 2};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Upgradelevel1{"Upgradelevel1", 0};
+    // the tier of the selected wheel, shown as its level
     static inline constinit Property<int32_t> Upgradelevel2{"Upgradelevel2", 0};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Upgradelevel3{"Upgradelevel3", 0};
+    // "hamster count": hamsters owned, on all wheels
     static inline constinit Property<int32_t> HamsterSayisi{"Hamstersayisi", 0};
+    // the hamster places: the sum of the bought wheels' tiers
     static inline constinit Property<int32_t> Hamsterlimit{"Hamsterlimit", 0};
+    // "offline income": the coins the last time away brought
     static inline constinit Property<float> Offlinegelir{"Offlinegelir", 0.0f};
+    // "building price": the price of the next parcel
     static inline constinit Property<float> Binafiyat{"Binafiyat", 1e-8f};
+    // "hamster price": of the next hamster for the selected wheel
     static inline constinit Property<float> Hamsterfiyat{"Hamsterfiyat", 1e-8f};
+    // "wheel price": of the wheel of the tapped empty slot
     static inline constinit Property<float> Carkfiyat{"Carkfiyat", 1e-8f};
+    // "wheel selected": 10 x its tier + its slot mod 10
     static inline constinit Property<int32_t> Carksecili{"Carksecili", 20};
+    // "wheels sold": wheels bought, 0 to 10
     static inline constinit Property<int32_t> Carksatildi{"Carksatildi", 0};
     // (the wheel tiers Platform, Platform1 ... Platform9 follow here: wheelTier)
+    // "city switch": 1 while the hamster room is the view, 0 in the city
     static inline constinit Property<int32_t> Sehirgecis{"Sehirgecis", 0};
     // (the hamster counts Cark, Cark1 ... Cark9 follow here: wheelHamsters)
+    // "parcel": parcels bought
     static inline constinit Property<int32_t> Parsel{"Parsel", 0};
+    // kept, read by no rule
     static inline constinit Property<int32_t> Profit{"Profit", 0};
+    // "parcel selected": the building shown in the panel, 1 to 25
     static inline constinit Property<int32_t> Parselsecili{"Parselsecili", 0};
     // (Bina1 ... Bina25, Bina1gelir ... Bina25gelir, Bina1fiyat ... Bina25fiyat follow here)
+    // "opening price": the power that opens the selected building
     static inline constinit Property<float> Acmafiyati{"Acmafiyati", 0.0f};
 
     // Building n = 1..25: level BinaN, income figure BinaNgelir, upgrade price BinaNfiyat.
