@@ -51,6 +51,7 @@ runtime::Presentation presentation() {
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";
+    p.benchmarkViews = {"city", "hamster room"};
     return p;
 }
 

@@ -13,16 +13,17 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, i == 0 ? 0 : i - 1)];
 }
 
-FrameBenchmark::FrameBenchmark(int frames) : frames_(frames) {
-    // The city's and the room's pictures show their last timed frame; the frame after each
-    // picture gives the count of what the view draws.
+FrameBenchmark::FrameBenchmark(int frames, std::array<std::string, 2> views)
+    : frames_(frames), names_(std::move(views)) {
+    // Each view's picture shows its last timed frame; the frame after each picture gives the
+    // count of what the view draws.
     phases_ = {
         {30, nullptr, nullptr, Next::Play},
-        {frames, &city_, nullptr, Next::CityPicture},
-        {1, nullptr, &city_, Next::EnterHamsterRoom},
-        {120, nullptr, nullptr, Next::Play},  // the camera glides into the hamster room
-        {frames, &room_, nullptr, Next::RoomPicture},
-        {1, nullptr, &room_, Next::Report},
+        {frames, &first_, nullptr, Next::FirstPicture},
+        {1, nullptr, &first_, Next::EnterSecondView},
+        {120, nullptr, nullptr, Next::Play},  // the camera glides into the second view
+        {frames, &second_, nullptr, Next::SecondPicture},
+        {1, nullptr, &second_, Next::Report},
     };
 }
 
@@ -46,8 +47,8 @@ FrameBenchmark::Next FrameBenchmark::frameDone(Clock::time_point end, size_t obj
 }
 
 void FrameBenchmark::report(const Setting& s) const {
-    std::vector<double> all = city_.millis;
-    all.insert(all.end(), room_.millis.begin(), room_.millis.end());
+    std::vector<double> all = first_.millis;
+    all.insert(all.end(), second_.millis.begin(), second_.millis.end());
     std::printf("benchmark: window %dx%d (drawable %dx%d), video driver %s, %d frames per view\n",
                 s.width, s.height, s.drawableWidth, s.drawableHeight, s.videoDriver.c_str(),
                 frames_);
@@ -60,8 +61,8 @@ void FrameBenchmark::report(const Setting& s) const {
         if (objects) std::printf(", %zu objects drawn, %zu vertices", objects, vertices);
         std::printf("\n");
     };
-    line("city:", city_.millis, city_.objects, city_.vertices);
-    line("hamster room:", room_.millis, room_.objects, room_.vertices);
+    line((names_[0] + ":").c_str(), first_.millis, first_.objects, first_.vertices);
+    line((names_[1] + ":").c_str(), second_.millis, second_.objects, second_.vertices);
     line("all frames:", all, 0, 0);
     std::printf("start to first frame: %.0f ms\n", s.firstFrameSeconds * 1000.0);
     if (s.peakMemoryMegabytes >= 0) std::printf("peak memory: %.1f MB\n", s.peakMemoryMegabytes);

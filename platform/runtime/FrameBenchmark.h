@@ -1,8 +1,9 @@
 #pragma once
-// The frame benchmark: a warm-up, `frames` frames in the full city, the glide into the hamster
-// room and `frames` frames there, one frame at a time as the platform's loop runs them. It
-// times each frame from the end of the one before and prints the median and 99th percentile
-// of each view.
+// The frame benchmark: a warm-up, `frames` frames in the game's first view, the glide into
+// its second view and `frames` frames there, one frame at a time as the platform's loop runs
+// them. It times each frame from the end of the one before and prints the median and 99th
+// percentile of each view.
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -16,9 +17,10 @@ class FrameBenchmark {
   public:
     using Clock = std::chrono::steady_clock;
     // What the game does once a frame is over.
-    enum class Next { Play, CityPicture, EnterHamsterRoom, RoomPicture, Report };
+    enum class Next { Play, FirstPicture, EnterSecondView, SecondPicture, Report };
 
-    explicit FrameBenchmark(int frames);
+    // `views` names the two views in the report.
+    FrameBenchmark(int frames, std::array<std::string, 2> views);
 
     // The frame just drawn ended at `end` and drew `objects` objects of `vertices` vertices.
     Next frameDone(Clock::time_point end, size_t objects, size_t vertices);
@@ -46,7 +48,8 @@ class FrameBenchmark {
     };
 
     int frames_;
-    View city_, room_;
+    std::array<std::string, 2> names_;
+    View first_, second_;
     std::vector<Phase> phases_;
     size_t phase_ = 0;
     int played_ = 0;

@@ -36,6 +36,12 @@ constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
 constexpr float kNoticeSeconds = 8.0f;
 
+// The benchmark's picture of a view: benchmark-NAME.png, its words joined by hyphens.
+std::string benchmarkPictureOf(std::string view) {
+    std::replace(view.begin(), view.end(), ' ', '-');
+    return "benchmark-" + view + ".png";
+}
+
 // A message box needs a screen: none with SDL's offscreen driver or without a display.
 bool canShowMessageBox() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -320,7 +326,8 @@ int GameRuntime::start() {
                 ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
     engine_->launch();
     if (settings_.benchmarkFrames > 0)
-        benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
+        benchmark_ =
+            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
     lastFrame_ = Clock::now();
     return 0;
 }
@@ -474,13 +481,15 @@ FrameOutcome GameRuntime::benchmarkFrame() {
         benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
         case FrameBenchmark::Next::Play:
             break;
-        case FrameBenchmark::Next::CityPicture:
-            if (settings_.benchmarkPictures) capture_->capture("benchmark-city.png", 1);
+        case FrameBenchmark::Next::FirstPicture:
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[0]), 1);
             break;
-        case FrameBenchmark::Next::RoomPicture:
-            if (settings_.benchmarkPictures) capture_->capture("benchmark-hamster-room.png", 1);
+        case FrameBenchmark::Next::SecondPicture:
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[1]), 1);
             break;
-        case FrameBenchmark::Next::EnterHamsterRoom:
+        case FrameBenchmark::Next::EnterSecondView:
             if (GameObject* way = engine_->find(game_.benchmarkSecondView)) engine_->tap(*way);
             break;
         case FrameBenchmark::Next::Report: {

@@ -2,6 +2,7 @@
 // What the runtime is told of the game it shows, beyond its scene file. The game's side fills
 // it in (look/Presentation.cpp); the window program and the page hand it to the runtime,
 // which names nothing of the game itself.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,10 +28,12 @@ struct Presentation {
     std::string signModel;
     std::function<std::optional<std::string>(const SceneObject&)> signPrice;
 
-    // The frame benchmark: its full game, put into the state in memory, and the object
-    // tapped after the first view's frames to go over to the second view.
+    // The frame benchmark: its full game, put into the state in memory; the object tapped
+    // after the first view's frames to go over to the second view; the two views' names in
+    // its report and its pictures (benchmark-NAME.png, spaces as hyphens).
     std::function<void()> fillBenchmarkGame;
     std::string benchmarkSecondView;
+    std::array<std::string, 2> benchmarkViews;
 };
 
 }  // namespace spinville::runtime
