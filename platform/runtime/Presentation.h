@@ -1,7 +1,7 @@
 #pragma once
 // What the runtime is told of the game it shows, beyond its scene file. The game's side fills
-// it in (look/Presentation.cpp); the window program and the page hand it to the runtime,
-// which names nothing of the game itself.
+// it in, every member (look/Presentation.cpp); the window program and the page hand it to the
+// runtime, which names nothing of the game itself.
 #include <array>
 #include <functional>
 #include <optional>
