@@ -1,6 +1,7 @@
 #include "platform/desktop/SaveCodeFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/desktop/ReplaceFile.h"
 #include "platform/desktop/StandardStreams.h"
 #include "savecode/SaveCode.h"
 
@@ -47,36 +49,64 @@ bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason
     return ok;
 }
 
-}  // namespace
+// The kind of file a save code cannot be read from, or nullptr for a regular file.
+const char* unreadableKind(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
 
-std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
-    const bool standardInput = path == "-";
-    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-    const std::string name = standardInput ? "standard input" : path;
-    if (!in) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (standardInput && standardStreamWasClosed(0)) {
-        error = "cannot read standard input: it is closed";
-        return std::nullopt;
-    }
+// The text read from `fd`, at most a little more than the longest save code; nullopt with `error`.
+std::optional<std::string> readStream(int fd, const std::string& name, std::string& error) {
     std::string text;
     char buffer[1 << 14];
-    size_t n = 0;
-    while (text.size() <= kSaveCodeMaxLength && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    bool failed = std::ferror(in);
-    int readErrno = errno;
-    if (!standardInput) std::fclose(in);
-    if (failed) {
-        error = "cannot read " + name + ": " + std::strerror(readErrno);
-        return std::nullopt;
+    while (text.size() <= kSaveCodeMaxLength) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + name + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
     }
     if (text.size() > kSaveCodeMaxLength) {
         error = name + " is far too long to hold a save code";
         return std::nullopt;
     }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
+    if (path == "-") {
+        if (standardStreamWasClosed(0)) {
+            error = "cannot read standard input: it is closed";
+            return std::nullopt;
+        }
+        return readStream(0, "standard input", error);
+    }
+    // Opened without waiting, so that a named pipe without a writer cannot hang the command;
+    // only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) != 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+    } else if (const char* kind = unreadableKind(st.st_mode)) {
+        error = "cannot read " + path + ": it is " + kind + ", not a file holding a save code";
+    } else {
+        text = readStream(fd, path, error);
+    }
+    ::close(fd);
     return text;
 }
 
@@ -92,14 +122,11 @@ bool writeSaveCodeFile(const std::string& path, const std::string& code, std::st
         if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);
         return ok;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
     std::string reason;
-    if (finishFile(fd, line, false, reason)) return true;
-    error = "cannot write " + path + ": " + reason;
+    if (replaceFile(path, line, 0600, &reason)) return true;
+    error = "cannot write " + path + ": " + reason +
+            (existed ? "; the file that was there is left as it was" : "");
     return false;
 }
 
@@ -110,7 +137,7 @@ std::optional<std::string> writeNewSaveCodeFile(const std::string& directory,
     const std::string line = code + "\n";
     for (int n = 1; n < 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
         std::string reason;
