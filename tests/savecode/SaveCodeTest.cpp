@@ -254,7 +254,7 @@ class RefusingStore final : public KeyValueStore {
     void setFloat(std::string_view k, float v) override { inner.setFloat(k, v); }
     void setString(std::string_view k, std::string_view v) override { inner.setString(k, v); }
     bool hasKey(std::string_view k) override { return inner.hasKey(k); }
-    void deleteAll() override { inner.deleteAll(); }
+    bool deleteAll() override { return inner.deleteAll(); }
     std::vector<StoredEntry> entries() override { return inner.entries(); }
     bool replaceAll(const std::vector<StoredEntry>&) override { return false; }
     MemoryStore inner;
