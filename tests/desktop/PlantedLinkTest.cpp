@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/NewFile.h"
 #include "platform/desktop/SaveCodeFiles.h"
 #include "platform/desktop/Settings.h"
 #include "platform/headless/MemoryLog.h"
@@ -68,6 +69,11 @@ std::optional<std::string> exportCode(const std::string& dir) {
     return dir + "/my save.txt";
 }
 
+std::optional<std::string> takePicture(const std::string& dir) {
+    std::string error;
+    return writeNewFile(dir, "screenshot0.png", "a picture", &error);
+}
+
 std::optional<std::string> keepNewCode(const std::string& dir, const char* stem) {
     std::string error;
     return writeNewSaveCodeFile(dir, stem, "SPIN1.code", error);
@@ -90,6 +96,7 @@ TEST(PlantedLink, NoFileTheGameWritesFollowsALinkAtItsName) {
         {{"settings.json"}, keepSettings, true},
         {{"my save.txt.tmp"}, exportCode, false},
         {{"my save.txt"}, exportCode, true},
+        {{"screenshot0.png"}, takePicture, false},
         {stampedNames(kExportStem), stamped(kExportStem), false},
         {stampedNames(kBeforeImportStem), stamped(kBeforeImportStem), false},
         {{"data.sav.build"}, game("data.sav"), false},
