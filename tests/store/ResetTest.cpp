@@ -37,8 +37,8 @@ TEST(Reset, OnAFullDiskTheResetIsRefusedWithOneNoticeAndTheSaveKept) {
         if (!testing::mountSmallDisk(disk, "12m")) return testing::kNoOwnMounts;
         const SavePaths paths{disk};
         MemoryLog log;
+        std::vector<std::string> shown;  // what the player is told; outlives the store
         GameStore opened = openGameStore(disk, log);
-        std::vector<std::string> shown;
         opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
         opened.store->setInt("Parsel", 3);
         opened.store->setFloat("Coins", 42.0f);
