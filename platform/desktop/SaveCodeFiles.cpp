@@ -1,7 +1,6 @@
 #include "platform/desktop/SaveCodeFiles.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/desktop/ReplaceFile.h"
 #include "platform/desktop/StandardStreams.h"
-#include "savecode/SaveCode.h"
+#include "platform/runtime/ReplaceFile.h"
+#include "platform/runtime/SaveCodeReader.h"
 
 namespace spinville::desktop {
 
@@ -49,65 +48,15 @@ bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason
     return ok;
 }
 
-// The kind of file a save code cannot be read from, or nullptr for a regular file.
-const char* unreadableKind(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
-// The text read from `fd`, at most a little more than the longest save code; nullopt with `error`.
-std::optional<std::string> readStream(int fd, const std::string& name, std::string& error) {
-    std::string text;
-    char buffer[1 << 14];
-    while (text.size() <= kSaveCodeMaxLength) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "cannot read " + name + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    if (text.size() > kSaveCodeMaxLength) {
-        error = name + " is far too long to hold a save code";
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
-    if (path == "-") {
-        if (standardStreamWasClosed(0)) {
-            error = "cannot read standard input: it is closed";
-            return std::nullopt;
-        }
-        return readStream(0, "standard input", error);
-    }
-    // Opened without waiting, so that a named pipe without a writer cannot hang the command;
-    // only a regular file is read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
+    if (path != "-") return runtime::readSaveCodeAt(path, error);
+    if (standardStreamWasClosed(0)) {
+        error = "cannot read standard input: it is closed";
         return std::nullopt;
     }
-    struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) != 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-    } else if (const char* kind = unreadableKind(st.st_mode)) {
-        error = "cannot read " + path + ": it is " + kind + ", not a file holding a save code";
-    } else {
-        text = readStream(fd, path, error);
-    }
-    ::close(fd);
-    return text;
+    return runtime::readSaveCodeText(stdin, "standard input", error);
 }
 
 bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {
@@ -124,7 +73,7 @@ bool writeSaveCodeFile(const std::string& path, const std::string& code, std::st
     }
     const bool existed = ::access(path.c_str(), F_OK) == 0;
     std::string reason;
-    if (replaceFile(path, line, 0600, &reason)) return true;
+    if (runtime::replaceFile(path, line, 0600, &reason)) return true;
     error = "cannot write " + path + ": " + reason +
             (existed ? "; the file that was there is left as it was" : "");
     return false;

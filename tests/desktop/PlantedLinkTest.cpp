@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/NewFile.h"
 #include "platform/desktop/SaveCodeFiles.h"
-#include "platform/desktop/Settings.h"
 #include "platform/headless/MemoryLog.h"
+#include "platform/runtime/NewFile.h"
+#include "platform/runtime/Settings.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "tests/support/ScratchDir.h"
@@ -24,6 +24,11 @@ namespace spinville::desktop {
 namespace {
 
 namespace fs = std::filesystem;
+using runtime::FileSettingsStorage;
+using runtime::Settings;
+using runtime::SettingsModel;
+using runtime::settingsPathIn;
+using runtime::writeNewFile;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

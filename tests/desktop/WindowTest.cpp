@@ -22,14 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "Sanitizers.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/SaveCodePanel.h"
-#include "platform/desktop/SceneMath.h"
-#include "platform/desktop/Settings.h"
-#include "platform/desktop/SettingsPanel.h"
-#include "platform/desktop/UiLayout.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/headless/RecordedAudio.h"
@@ -37,11 +31,17 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/SaveCodePanel.h"
+#include "platform/runtime/SceneMath.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/UiLayout.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFormat.h"
 #include "state/GameData.h"
+#include "tests/support/Sanitizers.h"
 
 extern char** environ;
 
@@ -50,6 +50,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+// The window is the runtime's: its layout, settings and camera are what the test checks against.
+using namespace spinville::runtime;
 
 constexpr int kWidth = 960, kHeight = 540;  // wide enough that the first parcel is in view
 
@@ -204,7 +206,7 @@ glm::vec2 drawnAtStart(const std::string& name) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (builtWithSanitizers())
+        if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the window test runs in the normal build (software GL under the "
                             "sanitizers is too slow and its drivers' leaks are not ours)";
         if (!onPath("Xvfb") || !onPath("xdotool"))
