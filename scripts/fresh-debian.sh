@@ -58,9 +58,8 @@ run_inside() {
 }
 
 cleanup() {
-  if [[ $keep -eq 0 && -d "$root" ]]; then rm -rf --one-file-system "$root"; fi
+  if [[ $keep -eq 0 && -e "$marker" && -d "$root" ]]; then rm -rf --one-file-system "$root"; fi
 }
-trap cleanup EXIT
 
 # The host's Debian sources, and the apt settings that name a proxy.
 sources=()
@@ -74,7 +73,14 @@ for file in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
   [[ -f "$file" ]] && grep -qi 'proxy' "$file" && aptopts+=("--aptopt=$file")
 done
 
+# Only a folder this script made is ever emptied: a mistyped SCRATCH (/, a home) is refused.
+marker=$scratch/.spinville-fresh
+if [[ -e "$scratch" && ! -e "$marker" && -n "$(ls -A "$scratch" 2>/dev/null)" ]]; then
+  die "$scratch is not empty and was not made by this script: name a new or empty folder"
+fi
 mkdir -p "$scratch"
+touch "$marker"
+trap cleanup EXIT
 rm -rf --one-file-system "$root"
 say "a minimal bookworm root in $root"
 started=$SECONDS
