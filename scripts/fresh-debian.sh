@@ -51,6 +51,7 @@ run_inside() {
   done
   unshare --mount --pid --fork --propagation private bash -c '
     root=$1; shift
+    mount --bind "$root" "$root"  # a mount point, as / is on a machine (tests mount below it)
     mount --rbind /dev "$root/dev"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
