@@ -6,7 +6,7 @@
 #
 #   sudo scripts/fresh-debian.sh [--play-only] [--keep] [SCRATCH]
 #
-# SCRATCH defaults to /var/tmp/spinville-fresh (about 12 GB once make test has run); an earlier
+# SCRATCH defaults to /var/tmp/spinville-fresh (about 7 GB once make test has run); an earlier
 # root there is replaced. --play-only stops after the first frame; --keep leaves the root in
 # place afterwards (it is removed by default, whatever the outcome).
 #
