@@ -5,6 +5,8 @@
 #   make web     build the browser version into build-web/ (make play-web serves it)
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   install the game; make uninstall removes it
 #   make package build/spinville_<version>_<arch>.deb
+#   make setup   install what every target needs (setup-play, setup-web, setup-package,
+#                setup-test and setup-fuzz: what one target needs; each target runs its own)
 
 BUILD_DIR     ?= build
 ASAN_DIR      ?= build-asan
