@@ -14,7 +14,7 @@ work=$out/package
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog gzip strip; do
-  command -v "$tool" >/dev/null || { echo "package-deb: $tool is missing (make setup installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "package-deb: $tool is missing (make setup-package installs it)" >&2; exit 1; }
 done
 
 # The compiler and linker flags of Debian's own packages (hardening included; the source path

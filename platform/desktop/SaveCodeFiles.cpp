@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/desktop/StandardStreams.h"
+#include "platform/runtime/ReplaceFile.h"
 #include "platform/runtime/SaveCodeReader.h"
 
 namespace spinville::desktop {
@@ -70,14 +71,11 @@ bool writeSaveCodeFile(const std::string& path, const std::string& code, std::st
         if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);
         return ok;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
     std::string reason;
-    if (finishFile(fd, line, false, reason)) return true;
-    error = "cannot write " + path + ": " + reason;
+    if (runtime::replaceFile(path, line, 0600, &reason)) return true;
+    error = "cannot write " + path + ": " + reason +
+            (existed ? "; the file that was there is left as it was" : "");
     return false;
 }
 
@@ -88,7 +86,7 @@ std::optional<std::string> writeNewSaveCodeFile(const std::string& directory,
     const std::string line = code + "\n";
     for (int n = 1; n < 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
         std::string reason;

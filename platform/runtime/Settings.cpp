@@ -1,17 +1,15 @@
 #include "platform/runtime/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "platform/runtime/ReplaceFile.h"
 
 namespace spinville::runtime {
 
@@ -91,37 +89,10 @@ std::optional<std::string> FileSettingsStorage::read(std::string& error) {
 }
 
 bool FileSettingsStorage::write(const std::string& text, std::string& error) {
-    const std::string temporary = path_ + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = temporary + ": " + systemError();
-        return false;
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (!ok) error = temporary + ": " + systemError();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = temporary + ": " + systemError();
-    }
-    if (ok && std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        error = path_ + ": " + systemError();
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    std::string reason;
+    if (replaceFile(path_, text, 0644, &reason)) return true;
+    error = path_ + ": " + reason;
+    return false;
 }
 
 std::string settingsPathIn(const std::string& storeDirectory) {

@@ -161,6 +161,30 @@ class Opening {
         return result;
     }
 
+    // What open() would play on, only read: no fresh file is written, nothing is moved aside and
+    // the copies stay as they are. The lock is held while reading, so that no game writes the
+    // save meanwhile.
+    GameStore read() {
+        readOnly_ = true;
+        bool busy = false;
+        int lock = takeLock(paths_, &busy);
+        GameStore result;
+        if (busy) {
+            result.refusal = "Another game is already playing the saved game in " +
+                             paths_.directory + "; close it first.";
+            return result;
+        }
+        findContents();
+        if (lock >= 0) ::close(lock);
+        auto store = std::make_unique<MemoryStore>(log_);
+        if (chosen_)
+            store->replaceAll(
+                {chosen_->contents->entries.begin(), chosen_->contents->entries.end()});
+        result.store = std::move(store);
+        if (!readNotice_.empty()) result.notice = readNotice_;
+        return result;
+    }
+
   private:
     void findContents() {
         pending_ = readSave(paths_.pending());
@@ -171,7 +195,7 @@ class Opening {
         for (Source* s : {&primary_, &pending_}) {
             if (!s->damaged()) continue;
             if (reason.empty()) reason = s->why;
-            setAside(*s);
+            if (!readOnly_) setAside(*s);
         }
         bool anyFile = primary_.present || pending_.present;
         clean_ = anyFile && reason.empty();
@@ -243,6 +267,7 @@ class Opening {
     const Source* chosen_ = nullptr;
     bool clean_ = false;
     bool stuck_ = false;  // a damaged file could not be moved aside
+    bool readOnly_ = false;
     std::vector<std::string> moved_;
     std::string readNotice_;
     std::string cannotSave_;
@@ -254,6 +279,10 @@ GameStore openGameStore(const std::string& directory, Log& log) {
     std::string error;
     if (!makeDirectories(directory, &error)) return inMemoryOnly(directory, error, log);
     return Opening(directory, log).open();
+}
+
+GameStore readGameStore(const std::string& directory, Log& log) {
+    return Opening(directory, log).read();
 }
 
 std::string defaultStoreDirectory() {

@@ -3,8 +3,9 @@
 # every checkout: SDL2, SDL2_mixer (WAV only), Dear ImGui, ICU with data trimmed to the game's
 # locales, stb_image and stb_image_write, GoogleTest, and copies of the header-only libraries.
 # The folder's name carries a hash of the source versions, the compiler and these scripts (their
-# comments left out), so a change to any of them builds a new copy. Prints the folder on its
-# last line.
+# comments left out), so a change to any of them builds a new copy, and the build of a new copy
+# removes the older ones but the copy used last before it (prune-cache.sh). Prints the folder
+# on its last line.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -15,7 +16,7 @@ find_source() {
   local dir
   dir=$(compgen -G "$WEB_SOURCES/$1-[0-9]*/" | sort -V | tail -n 1 || true)
   if [[ -z "$dir" ]]; then
-    echo "web deps: no $1 source in $WEB_SOURCES; run 'make setup' first" >&2
+    echo "web deps: no $1 source in $WEB_SOURCES; run 'make setup-web' first" >&2
     exit 1
   fi
   echo "${dir%/}"
@@ -39,6 +40,7 @@ mkdir -p "$WEB_CACHE"
 exec 9>"$PREFIX.lock"
 flock 9
 if [[ -f "$PREFIX/.complete" ]]; then
+  touch "$PREFIX/.complete"  # its time tells which copy was used last
   echo "$PREFIX"
   exit 0
 fi
@@ -89,4 +91,5 @@ cat "$work"/*.log >"$PREFIX/build.log"
 rm -rf "$work"
 touch "$PREFIX/.complete"
 echo "web deps: built in $((SECONDS - started)) s" >&2
+bash "$here/prune-cache.sh" "$WEB_CACHE" "$PREFIX"
 echo "$PREFIX"

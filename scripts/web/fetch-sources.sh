@@ -49,7 +49,7 @@ write_twin() {
 if ! have_sources; then
   if [[ $(id -u) -ne 0 ]]; then
     echo "setup: the browser build needs Debian's source packages, and apt has no deb-src source." >&2
-    echo "  Run 'sudo make setup' once (it adds $TWIN), or add a deb-src line yourself." >&2
+    echo "  Run 'sudo make setup-web' once (it adds $TWIN), or add a deb-src line yourself." >&2
     exit 1
   fi
   echo "setup: adding $TWIN (a deb-src twin of the Debian apt sources, for the browser build)"

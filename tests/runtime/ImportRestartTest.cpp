@@ -38,7 +38,7 @@ class SwitchableStore final : public KeyValueStore {
     void setFloat(std::string_view k, float v) override { inner_.setFloat(k, v); }
     void setString(std::string_view k, std::string_view v) override { inner_.setString(k, v); }
     bool hasKey(std::string_view k) override { return inner_.hasKey(k); }
-    void deleteAll() override { inner_.deleteAll(); }
+    bool deleteAll() override { return inner_.deleteAll(); }
     std::optional<StoredValue> read(std::string_view k) override { return inner_.read(k); }
     std::vector<StoredEntry> entries() override { return inner_.entries(); }
     bool replaceAll(const std::vector<StoredEntry>& e) override {

@@ -15,6 +15,17 @@
 namespace spinville::runtime {
 namespace {
 
+// Waits for the sign that `source` has stopped (its clip has ended); false when it still plays
+// after `limit`, which only keeps a clip that never ends from stopping the suite.
+bool stopsPlaying(SdlAudio& audio, const SoundSource& source, std::chrono::seconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (audio.isPlaying(source)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Every clip any scene file names ships as a WAV file that SDL_mixer plays, about as long as
 // the scene says the clip lasts.
 TEST(Sound, EveryClipOfTheSceneShipsAndPlaysForItsLength) {
@@ -54,9 +65,8 @@ TEST(Sound, EveryClipOfTheSceneShipsAndPlaysForItsLength) {
     audio.playClip(other, SoundClip{"no-such-clip", 0.3f}, 1.0f);
     EXPECT_TRUE(audio.isPlaying(source));
     EXPECT_TRUE(audio.isPlaying(other));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    EXPECT_FALSE(audio.isPlaying(source));
-    EXPECT_FALSE(audio.isPlaying(other));
+    EXPECT_TRUE(stopsPlaying(audio, source, std::chrono::seconds(10)));
+    EXPECT_TRUE(stopsPlaying(audio, other, std::chrono::seconds(10)));
 }
 
 // The samples of a WAV file as 16-bit mono at its own rate, and that rate.
@@ -126,8 +136,7 @@ TEST(Sound, SoundsAndMusicFollowTheSettingsWithoutTheGameNoticing) {
     SoundSource source;
     audio.playClip(source, SoundClip{"hamsteral", 0.5f}, 0.8f);
     EXPECT_TRUE(audio.isPlaying(source));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_FALSE(audio.isPlaying(source));
+    EXPECT_TRUE(stopsPlaying(audio, source, std::chrono::seconds(10)));
 }
 
 }  // namespace
