@@ -119,7 +119,8 @@ const Source* newer(const Source* a, const Source* b) {
 
 class Opening {
   public:
-    Opening(const std::string& directory, Log& log) : paths_{directory}, log_(log) {}
+    Opening(const std::string& directory, Log& log, SaveFileOptions options)
+        : paths_{directory}, log_(log), options_(options) {}
 
     GameStore open() {
         bool busy = false;
@@ -138,6 +139,7 @@ class Opening {
         }
         start.refreshesGoodCopies = clean_;
         start.lockFd = lock;
+        start.minimumCapacity = options_.minimumCapacity;
         std::string error = "a damaged file could not be moved aside";
         // A damaged file that could not be moved must not be replaced by the fresh one.
         std::unique_ptr<SaveFileStore> store =
@@ -238,6 +240,7 @@ class Opening {
 
     SavePaths paths_;
     Log& log_;
+    SaveFileOptions options_;
     Source primary_, pending_;
     Source goods_[3];
     const Source* chosen_ = nullptr;
@@ -250,10 +253,10 @@ class Opening {
 
 }  // namespace
 
-GameStore openGameStore(const std::string& directory, Log& log) {
+GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options) {
     std::string error;
     if (!makeDirectories(directory, &error)) return inMemoryOnly(directory, error, log);
-    return Opening(directory, log).open();
+    return Opening(directory, log, options).open();
 }
 
 std::string defaultStoreDirectory() {

@@ -3,6 +3,7 @@
 // it is moved aside under a name with the date, the log gets one line, the player a notice, and
 // the game goes on from the newest good copy (or what could be read) or starts fresh. One game
 // at a time plays a save: the directory's lock file is held while the store is open.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,16 @@ struct GameStore {
     SaveFileStore* saveFile = nullptr;
 };
 
+// How the save file is laid out; the game uses the defaults.
+struct SaveFileOptions {
+    // The least room a save file is given; a smaller one is rebuilt more often (tests make the
+    // file small to rebuild it many times).
+    size_t minimumCapacity = size_t{4} << 20;
+};
+
 // The saved game in `directory` (created if missing). Falls back to a store in memory, with a
 // notice, when nothing can be saved there.
-GameStore openGameStore(const std::string& directory, Log& log);
+GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options = {});
 
 // $XDG_DATA_HOME/spinville, else ~/.local/share/spinville.
 std::string defaultStoreDirectory();

@@ -75,13 +75,14 @@ struct SaveFileStore::File {
 std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string& path,
                                                               const StoredEntries& entries,
                                                               uint64_t sequence, size_t room,
-                                                              bool sync, std::string* error) {
+                                                              size_t minimum, bool sync,
+                                                              std::string* error) {
     auto file = std::make_shared<File>();
     uint64_t id = randomFileId();
     file->seed = save_format::checksumSeed(id);
     std::string record = save_format::allRecord(file->seed, sequence, entries);
     size_t used = save_format::kHeaderSize + record.size();
-    file->capacity = roundUp(std::max(kMinimumCapacity, 2 * used + room), kPage);
+    file->capacity = roundUp(std::max(minimum, 2 * used + room), kPage);
     if (file->capacity > kLargestFile) {
         *error = "the saved game is too large";
         return nullptr;
@@ -129,8 +130,8 @@ bool SaveFileStore::writeSnapshot(const std::string& path, const StoredEntries& 
 std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& directory, Start start,
                                                      Log& log, std::string* error) {
     SavePaths paths{directory};
-    std::shared_ptr<File> file =
-        buildFile(paths.building(), start.entries, start.sequence, 0, true, error);
+    std::shared_ptr<File> file = buildFile(paths.building(), start.entries, start.sequence, 0,
+                                           start.minimumCapacity, true, error);
     if (!file) return nullptr;
     if (::rename(paths.building().c_str(), paths.data().c_str()) != 0) {
         *error = std::strerror(errno);
@@ -157,6 +158,7 @@ SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log
       entries_(std::move(start.entries)),
       sequence_(start.sequence),
       flushedSequence_(start.sequence),
+      minimumCapacity_(start.minimumCapacity),
       refreshesGoodCopies_(start.refreshesGoodCopies),
       lockFd_(start.lockFd) {}
 
@@ -248,10 +250,13 @@ void SaveFileStore::setString(std::string_view key, std::string_view value) {
     appendText(key, value);
 }
 
+// The sequence number rises only once there is room: a rebuild writes the contents (with this
+// write already in them) under the number before, so that the record that follows comes after it.
 void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, size_t size) {
-    ++sequence_;
     size_t n = save_format::setRecordSize(key, size);
-    if (unsigned char* out = reserve(n)) {
+    unsigned char* out = reserve(n);
+    ++sequence_;
+    if (out) {
         save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
         written_.store(sequence_, std::memory_order_relaxed);
@@ -260,9 +265,10 @@ void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, 
 }
 
 void SaveFileStore::appendText(std::string_view key, std::string_view text) {
-    ++sequence_;
     size_t n = save_format::setRecordSize(key, 1 + text.size());
-    if (unsigned char* out = reserve(n)) {
+    unsigned char* out = reserve(n);
+    ++sequence_;
+    if (out) {
         save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
         written_.store(sequence_, std::memory_order_relaxed);
@@ -271,12 +277,16 @@ void SaveFileStore::appendText(std::string_view key, std::string_view text) {
 }
 
 void SaveFileStore::appendAll() {
+    if (!file_) {
+        ++sequence_;
+        return;
+    }
+    size_t size = save_format::allRecord(file_->seed, sequence_ + 1, entries_).size();
+    unsigned char* out = reserve(size);
     ++sequence_;
-    if (!file_) return;
-    std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
-    if (unsigned char* out = reserve(record.size())) {
+    if (out) {
         // A rebuild inside reserve() changed the file and so the checksum seed.
-        record = save_format::allRecord(file_->seed, sequence_, entries_);
+        std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
         save_format::copyRecord(out, record);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
                          std::memory_order_release);
@@ -304,7 +314,7 @@ bool SaveFileStore::rebuild(size_t room) {
     waitForRename();
     std::string error;
     std::shared_ptr<File> fresh =
-        buildFile(paths_.building(), entries_, sequence_, room, false, &error);
+        buildFile(paths_.building(), entries_, sequence_, room, minimumCapacity_, false, &error);
     // Only a whole file goes by the pending name, which an open takes for the newer save.
     if (fresh && ::rename(paths_.building().c_str(), paths_.pending().c_str()) != 0) {
         error = std::strerror(errno);

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/services/Log.h"
+#include "platform/store/GameStore.h"
 #include "platform/store/SaveFormat.h"
 
 namespace spinville {
@@ -48,6 +49,7 @@ class SaveFileStore final : public KeyValueStore {
         // or from a copy must never replace a richer one.
         bool refreshesGoodCopies = true;
         int lockFd = -1;  // kept open (and so locked) until the store closes
+        size_t minimumCapacity = SaveFileOptions{}.minimumCapacity;
     };
 
     // Builds a fresh save file in `directory` holding `start.entries` and writes through to it.
@@ -87,16 +89,13 @@ class SaveFileStore final : public KeyValueStore {
     static bool writeSnapshot(const std::string& path, const StoredEntries& entries,
                               uint64_t sequence, std::string* error);
 
-    // The room the file is given beyond its contents, so that it is rebuilt only now and then.
-    static constexpr size_t kMinimumCapacity = size_t{4} << 20;
-
   private:
     struct File;
     SaveFileStore(const std::string& directory, Start start, Log& log);
 
     static std::shared_ptr<File> buildFile(const std::string& path, const StoredEntries& entries,
-                                           uint64_t sequence, size_t room, bool sync,
-                                           std::string* error);
+                                           uint64_t sequence, size_t room, size_t minimum,
+                                           bool sync, std::string* error);
     bool storable(std::string_view key);
     StoredValue& slot(std::string_view key);
     void appendSet(std::string_view key, const unsigned char* value, size_t size);
@@ -115,6 +114,7 @@ class SaveFileStore final : public KeyValueStore {
     StoredEntries entries_;
     uint64_t sequence_;
     uint64_t flushedSequence_;
+    size_t minimumCapacity_;
     bool refreshesGoodCopies_;
     bool goodCopyFailing_ = false;
     bool keyWarned_ = false;

@@ -223,6 +223,7 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
     const uint32_t seed = checksumSeed(contents.fileId);
     size_t at = kHeaderSize;
     bool first = true;
+    size_t records = 0;
     size_t stop = size;  // where a record that did not check out claimed to end
     while (size - at >= kRecordHeaderSize) {
         uint32_t bodySize = get32(bytes + at);
@@ -233,8 +234,12 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
             break;
         }
         uint64_t sequence = get64(body);
+        // Earlier versions gave the write that filled a file the number of the rebuilt file's
+        // opening record: that one record may repeat it.
+        bool rising =
+            sequence > contents.sequence || (sequence == contents.sequence && records == 1);
         bool sound = ~crc32(seed, body, bodySize) == get32(bytes + at + 4) &&
-                     (first ? body[8] == kAllOp : sequence > contents.sequence) &&
+                     (first ? body[8] == kAllOp : rising) &&
                      BodyReader(body, bodySize).apply(contents.entries);
         if (!sound) {
             stop = at + kRecordHeaderSize + bodySize;
@@ -242,6 +247,7 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
         }
         contents.sequence = sequence;
         first = false;
+        ++records;
         at += kRecordHeaderSize + bodySize;
     }
     if (first) return fail("its first record is damaged");
