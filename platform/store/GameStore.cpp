@@ -139,7 +139,7 @@ class Opening {
         }
         start.refreshesGoodCopies = clean_;
         start.lockFd = lock;
-        start.minimumCapacity = options_.minimumCapacity;
+        start.options = options_;
         std::string error = "a damaged file could not be moved aside";
         // A damaged file that could not be moved must not be replaced by the fresh one.
         std::unique_ptr<SaveFileStore> store =
@@ -170,6 +170,9 @@ class Opening {
         primary_ = legacy ? readLegacy(legacyData()) : readSave(paths_.data());
         const Source* best = newer(&primary_, &pending_);
         std::string reason;
+        // A rebuilt file is synced before it takes the data file's name: one that does not read
+        // is a rebuild cut short, and the data file beside it is whole.
+        if (pending_.present && !pending_.usable()) pending_.present = false;
         for (Source* s : {&primary_, &pending_}) {
             if (!s->damaged()) continue;
             if (reason.empty()) reason = s->why;
@@ -228,7 +231,7 @@ class Opening {
     // Once the fresh file is in place: the pending file is in it, and a save of an earlier
     // version is kept under a name of its own.
     void tidyUp() {
-        if (pending_.present && pending_.usable() && !stuck_) ::unlink(pending_.path.c_str());
+        if (files::exists(pending_.path) && !stuck_) ::unlink(pending_.path.c_str());
         if (primary_.legacy && primary_.usable()) {
             std::string kept = paths_.directory + "/data-before-update.mdb";
             (void)::renameat2(AT_FDCWD, primary_.path.c_str(), AT_FDCWD, kept.c_str(),

@@ -4,6 +4,7 @@
 // the game goes on from the newest good copy (or what could be read) or starts fresh. One game
 // at a time plays a save: the directory's lock file is held while the store is open.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ struct SaveFileOptions {
     // The least room a save file is given; a smaller one is rebuilt more often (tests make the
     // file small to rebuild it many times).
     size_t minimumCapacity = size_t{4} << 20;
+    // Told of every range of a save file that reached the disk, once it has (a test's
+    // simulated disk keeps only these).
+    std::function<void(const unsigned char* file, size_t from, size_t to)> synced;
 };
 
 // The saved game in `directory` (created if missing). Falls back to a store in memory, with a

@@ -43,18 +43,32 @@ struct SaveFileStore::File {
     size_t capacity = 0;
     uint32_t seed = 0;
     std::atomic<size_t> end{0};
-    std::atomic<size_t> synced{0};  // bytes known to be on the disk
+    size_t synced = 0;  // bytes known to be on the disk (under syncMutex)
+    int nextMark = 0;   // the sync mark that takes the next synced end
+    std::mutex syncMutex;
+    const SaveFileOptions* options = nullptr;  // the store's
 
     ~File() {
         if (map) ::munmap(map, capacity);
         if (fd >= 0) ::close(fd);
     }
-    // Waits until every byte written so far is on the disk.
+    // Waits until every byte written so far is on the disk, then says so in a sync mark. The
+    // page that holds the end is synced again each time: it gets more records.
     bool sync() {
-        size_t upTo = std::min(roundUp(end.load(std::memory_order_acquire), kPage), capacity);
-        size_t from = synced.load(std::memory_order_relaxed) / kPage * kPage;
-        if (upTo > from && ::msync(map + from, upTo - from, MS_SYNC) != 0) return false;
-        synced.store(upTo, std::memory_order_relaxed);
+        std::lock_guard lock(syncMutex);
+        size_t upTo = end.load(std::memory_order_acquire);
+        if (upTo <= synced) return true;
+        size_t from = synced / kPage * kPage;
+        if (!syncRange(from, roundUp(upTo, kPage))) return false;
+        save_format::writeSyncMark(map, seed, nextMark, upTo);
+        if (!syncRange(0, kPage)) return false;
+        nextMark ^= 1;
+        synced = upTo;
+        return true;
+    }
+    bool syncRange(size_t from, size_t to) {
+        if (::msync(map + from, to - from, MS_SYNC) != 0) return false;
+        if (options && options->synced) options->synced(map, from, to);
         return true;
     }
     // Maps the pages ahead of the end writable, so that a write seldom waits for a page fault.
@@ -88,6 +102,13 @@ std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string&
         return nullptr;
     }
     std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
+    if (sync) {
+        // Synced below: the opening record is known to be on the disk.
+        save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()), file->seed, 0,
+                                   bytes.size());
+        file->nextMark = 1;
+        file->synced = bytes.size();
+    }
 
     auto fail = [&](int code) -> std::shared_ptr<File> {
         *error = std::strerror(code);
@@ -124,6 +145,8 @@ bool SaveFileStore::writeSnapshot(const std::string& path, const StoredEntries& 
     std::string bytes =
         save_format::header(id, static_cast<uint32_t>(save_format::kHeaderSize + record.size())) +
         record;
+    save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()),
+                               save_format::checksumSeed(id), 0, bytes.size());
     return files::replaceWith(path, bytes, error);
 }
 
@@ -131,7 +154,7 @@ std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& director
                                                      Log& log, std::string* error) {
     SavePaths paths{directory};
     std::shared_ptr<File> file = buildFile(paths.building(), start.entries, start.sequence, 0,
-                                           start.minimumCapacity, true, error);
+                                           start.options.minimumCapacity, true, error);
     if (!file) return nullptr;
     if (::rename(paths.building().c_str(), paths.data().c_str()) != 0) {
         *error = std::strerror(errno);
@@ -140,6 +163,8 @@ std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& director
     }
     files::syncDirectory(directory);
     std::unique_ptr<SaveFileStore> store(new SaveFileStore(directory, std::move(start), log));
+    file->options = &store->options_;
+    if (store->options_.synced) store->options_.synced(file->map, 0, file->synced);
     store->file_ = file;
     store->syncing_ = file;
     store->startSyncThread();
@@ -158,7 +183,7 @@ SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log
       entries_(std::move(start.entries)),
       sequence_(start.sequence),
       flushedSequence_(start.sequence),
-      minimumCapacity_(start.minimumCapacity),
+      options_(std::move(start.options)),
       refreshesGoodCopies_(start.refreshesGoodCopies),
       lockFd_(start.lockFd) {}
 
@@ -313,8 +338,8 @@ unsigned char* SaveFileStore::reserve(size_t size) {
 bool SaveFileStore::rebuild(size_t room) {
     waitForRename();
     std::string error;
-    std::shared_ptr<File> fresh =
-        buildFile(paths_.building(), entries_, sequence_, room, minimumCapacity_, false, &error);
+    std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
+                                            options_.minimumCapacity, false, &error);
     // Only a whole file goes by the pending name, which an open takes for the newer save.
     if (fresh && ::rename(paths_.building().c_str(), paths_.pending().c_str()) != 0) {
         error = std::strerror(errno);
@@ -332,6 +357,7 @@ bool SaveFileStore::rebuild(size_t room) {
         renamePending_ = true;
     }
     wake_.notify_one();
+    fresh->options = &options_;
     file_ = std::move(fresh);
     return true;
 }

@@ -49,7 +49,7 @@ class SaveFileStore final : public KeyValueStore {
         // or from a copy must never replace a richer one.
         bool refreshesGoodCopies = true;
         int lockFd = -1;  // kept open (and so locked) until the store closes
-        size_t minimumCapacity = SaveFileOptions{}.minimumCapacity;
+        SaveFileOptions options;
     };
 
     // Builds a fresh save file in `directory` holding `start.entries` and writes through to it.
@@ -114,7 +114,7 @@ class SaveFileStore final : public KeyValueStore {
     StoredEntries entries_;
     uint64_t sequence_;
     uint64_t flushedSequence_;
-    size_t minimumCapacity_;
+    SaveFileOptions options_;
     bool refreshesGoodCopies_;
     bool goodCopyFailing_ = false;
     bool keyWarned_ = false;

@@ -14,7 +14,11 @@ namespace spinville {
 namespace {
 
 // A file of one page: a few hundred writes fill it.
-constexpr SaveFileOptions kSmallFile{4096};
+SaveFileOptions smallFile() {
+    SaveFileOptions options;
+    options.minimumCapacity = 4096;
+    return options;
+}
 
 struct FillingWrite {
     const char* what;
@@ -51,7 +55,7 @@ TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
         MemoryLog log;
         std::string expected;
         {
-            GameStore opened = openGameStore(dir.path(), log, kSmallFile);
+            GameStore opened = openGameStore(dir.path(), log, smallFile());
             ASSERT_FALSE(opened.notice);
             opened.store->setInt("Parsel", 3);
             // Far more than one file holds: each write may be the one that fills it.
@@ -61,12 +65,21 @@ TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
             }
             expected = describe(opened.store->entries());
         }
-        GameStore again = openGameStore(dir.path(), log, kSmallFile);
+        GameStore again = openGameStore(dir.path(), log, smallFile());
         EXPECT_FALSE(again.notice) << *again.notice;
         EXPECT_TRUE(again.movedTo.empty());
         EXPECT_EQ(describe(again.store->entries()), expected);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     }
+}
+
+// The header of a file of the first version: no sync marks.
+std::string firstVersionHeader(uint64_t id) {
+    unsigned char bytes[32] = {'S', 'P', 'I', 'N', 'S', 'A', 'V', 'E', 1};
+    for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<unsigned char>(id >> (8 * i));
+    uint32_t crc = ~save_format::crc32(0xffffffffu, bytes, 28);
+    for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<unsigned char>(crc >> (8 * i));
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // Earlier versions numbered the write that filled the file like the rebuilt file's opening
@@ -84,7 +97,7 @@ TEST(Compaction, AFileRebuiltByAnEarlierVersionReadsWhole) {
                                     key, encoded, sizeof encoded);
         return bytes;
     };
-    std::string file = save_format::header(id, 0) + record + set(5, "Counter", 2) +
+    std::string file = firstVersionHeader(id) + record + set(5, "Counter", 2) +
                        set(6, "Parsel", 3) + std::string(600, '\0');
     testing::TempDir dir;
     testing::writeFile(SavePaths{dir.path()}.data(), file);
