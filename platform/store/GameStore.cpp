@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,30 +15,13 @@
 #include "platform/store/LegacyLmdb.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace spinville {
 
 namespace {
 
 constexpr size_t kLargestSave = size_t{1} << 30;
-
-// mkdir -p; the error of the first directory that cannot be made.
-bool makeDirectories(const std::string& directory, std::string* error) {
-    for (size_t slash = 1; slash <= directory.size(); ++slash) {
-        if (slash != directory.size() && directory[slash] != '/') continue;
-        std::string prefix = directory.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            *error = std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *error = "not a directory";
-        return false;
-    }
-    return true;
-}
 
 GameStore inMemoryOnly(const std::string& directory, const std::string& reason, Log& log) {
     log.warning("Stored settings in " + directory + " cannot be used (" + reason +
@@ -49,27 +31,6 @@ GameStore inMemoryOnly(const std::string& directory, const std::string& reason, 
     result.notice = "Your progress cannot be saved: the folder " + directory + " cannot be used (" +
                     reason + ").";
     return result;
-}
-
-// The lock that keeps a second game off this save. The system drops it when the process ends,
-// however it ends. -1 when the folder allows no lock file (then nothing can be saved there
-// either); `busy` when another game holds it.
-int takeLock(const SavePaths& paths, bool* busy) {
-    *busy = false;
-    const std::string path = paths.lock();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
-        // A link or a folder in the lock's place (it holds nothing): set aside, made anew.
-        std::string error;
-        if (files::moveAside(paths.directory, path, "lock", "", &error))
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    *busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    return -1;
 }
 
 // A file that may hold the saved game, and what it holds.
@@ -124,7 +85,7 @@ class Opening {
 
     GameStore open() {
         bool busy = false;
-        int lock = takeLock(paths_, &busy);
+        int lock = save_folder::lock(paths_.directory, &busy);
         if (busy) {
             GameStore refused;
             refused.refusal = "Another game is already playing the saved game in " +
@@ -258,7 +219,7 @@ class Opening {
 
 GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options) {
     std::string error;
-    if (!makeDirectories(directory, &error)) return inMemoryOnly(directory, error, log);
+    if (!save_folder::make(directory, &error)) return inMemoryOnly(directory, error, log);
     return Opening(directory, log, options).open();
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/store/FileHelpers.h"
+#include "platform/store/SaveFolder.h"
 #include "platform/store/StoredValue.h"
 
 namespace spinville {
@@ -23,6 +24,12 @@ constexpr auto kPreparePeriod = std::chrono::milliseconds(50);
 constexpr size_t kPage = 4096;
 constexpr size_t kLargestFile = size_t{1} << 30;
 constexpr size_t kPreparedAhead = size_t{1} << 20;
+constexpr size_t kFittedSlack = 4 * kPage;
+
+nlink_t linkCount(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_nlink : 1;
+}
 
 size_t roundUp(size_t n, size_t to) {
     return (n + to - 1) / to * to;
@@ -47,6 +54,8 @@ struct SaveFileStore::File {
     int nextMark = 0;   // the sync mark that takes the next synced end
     std::mutex syncMutex;
     const SaveFileOptions* options = nullptr;  // the store's
+    // The sync thread found the file's last name gone (the save folder deleted, say).
+    std::atomic<bool> unlinked{false};
 
     ~File() {
         if (map) ::munmap(map, capacity);
@@ -96,18 +105,13 @@ std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string&
     file->seed = save_format::checksumSeed(id);
     std::string record = save_format::allRecord(file->seed, sequence, entries);
     size_t used = save_format::kHeaderSize + record.size();
-    file->capacity = roundUp(std::max(minimum, 2 * used + room), kPage);
-    if (file->capacity > kLargestFile) {
+    // Room for as much again as the contents (the file is rebuilt when it is full); on a disk
+    // without that much room, what the save holds and a little more.
+    size_t preferred = roundUp(std::max(minimum, 2 * used + room), kPage);
+    size_t fitted = std::min(preferred, roundUp(used + room, kPage) + kFittedSlack);
+    if (fitted > kLargestFile) {
         *error = "the saved game is too large";
         return nullptr;
-    }
-    std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
-    if (sync) {
-        // Synced below: the opening record is known to be on the disk.
-        save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()), file->seed, 0,
-                                   bytes.size());
-        file->nextMark = 1;
-        file->synced = bytes.size();
     }
 
     auto fail = [&](int code) -> std::shared_ptr<File> {
@@ -122,10 +126,25 @@ std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string&
         *error = std::strerror(errno);
         return nullptr;
     }
-    if (int code = files::writeAll(file->fd, bytes); code != 0) return fail(code);
-    // Every block of the file is reserved now: writes through the map never need a new one,
+    // Every block of the file is reserved first: writes through the map never need a new one,
     // so a full disk shows here and never as a fault in the middle of a write.
-    if (int code = files::reserve(file->fd, file->capacity); code != 0) return fail(code);
+    file->capacity = std::min(preferred, kLargestFile);
+    int code = files::reserve(file->fd, file->capacity);
+    if ((code == ENOSPC || code == EDQUOT) && fitted < file->capacity) {
+        file->capacity = fitted;
+        code = ::ftruncate(file->fd, 0) == 0 ? files::reserve(file->fd, fitted) : errno;
+    }
+    if (code != 0) return fail(code);
+
+    std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
+    if (sync) {
+        // Synced below: the opening record is known to be on the disk.
+        save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()), file->seed, 0,
+                                   bytes.size());
+        file->nextMark = 1;
+        file->synced = bytes.size();
+    }
+    if (int written = files::writeAll(file->fd, bytes); written != 0) return fail(written);
     if (sync && ::fsync(file->fd) != 0) return fail(errno);
     void* map = ::mmap(nullptr, file->capacity, PROT_READ | PROT_WRITE, MAP_SHARED, file->fd, 0);
     if (map == MAP_FAILED) return fail(errno);
@@ -163,10 +182,7 @@ std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& director
     }
     files::syncDirectory(directory);
     std::unique_ptr<SaveFileStore> store(new SaveFileStore(directory, std::move(start), log));
-    file->options = &store->options_;
-    if (store->options_.synced) store->options_.synced(file->map, 0, file->synced);
-    store->file_ = file;
-    store->syncing_ = file;
+    store->playOn(std::move(file));
     store->startSyncThread();
     return store;
 }
@@ -284,7 +300,7 @@ void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, 
     if (out) {
         save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
@@ -296,7 +312,7 @@ void SaveFileStore::appendText(std::string_view key, std::string_view text) {
     if (out) {
         save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
@@ -315,7 +331,7 @@ void SaveFileStore::appendAll() {
         save_format::copyRecord(out, record);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
                          std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
@@ -323,6 +339,7 @@ void SaveFileStore::appendAll() {
 // Room for `size` more bytes at the end of the file, rebuilding it when it is full; nullptr
 // when nothing can be saved.
 unsigned char* SaveFileStore::reserve(size_t size) {
+    if (file_ && file_->unlinked.load(std::memory_order_relaxed)) writeAgain(size);
     if (!file_) return nullptr;
     size_t end = file_->end.load(std::memory_order_relaxed);
     if (end + size > file_->capacity) {
@@ -336,6 +353,10 @@ unsigned char* SaveFileStore::reserve(size_t size) {
 // it and renamed it over the data file. Until then the old file stays whole on the disk, and
 // an open finds both and takes the newer.
 bool SaveFileStore::rebuild(size_t room) {
+    if (linkCount(file_->fd) == 0) {
+        writeAgain(room);
+        return file_ != nullptr;
+    }
     waitForRename();
     std::string error;
     std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
@@ -347,7 +368,7 @@ bool SaveFileStore::rebuild(size_t room) {
         fresh.reset();
     }
     if (!fresh) {
-        stopSaving(error);
+        pauseSaving(error);
         return false;
     }
     {
@@ -362,13 +383,98 @@ bool SaveFileStore::rebuild(size_t room) {
     return true;
 }
 
-void SaveFileStore::stopSaving(const std::string& why) {
-    log_.warning("Progress can no longer be saved in " + paths_.directory + " (" + why +
-                 "); the game goes on, and what was saved before stays as it was.");
+// A file the game writes to from now on, already synced under the data file's name.
+void SaveFileStore::playOn(std::shared_ptr<File> file) {
+    file->options = &options_;
+    if (options_.synced) options_.synced(file->map, 0, file->synced);
+    {
+        std::lock_guard lock(mutex_);
+        retired_ = std::move(syncing_);
+        syncing_ = file;
+    }
+    file_ = std::move(file);
+    synced_.store(sequence_, std::memory_order_release);
+}
+
+// The data file built afresh from the game in memory, synced, and renamed into place.
+bool SaveFileStore::buildAgain(std::string* error, size_t room) {
+    waitForRename();
+    std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
+                                            options_.minimumCapacity, true, error);
+    if (!fresh) return false;
+    if (::rename(paths_.building().c_str(), paths_.data().c_str()) != 0) {
+        *error = std::strerror(errno);
+        ::unlink(paths_.building().c_str());
+        return false;
+    }
+    files::syncDirectory(paths_.directory);
+    playOn(std::move(fresh));
+    return true;
+}
+
+// The disk had no room for a rebuild: the game plays on in memory, and the next pause tries
+// again (a disk fills and empties while other programs work).
+void SaveFileStore::pauseSaving(const std::string& why) {
+    log_.warning("Progress cannot be saved in " + paths_.directory + " right now (" + why +
+                 "); the game goes on, keeps what was saved before, and tries again at the next "
+                 "pause.");
     file_.reset();
+    savingPaused_ = true;
     if (showProblem_)
-        showProblem_("Your progress can no longer be saved (" + why +
-                     "); what was saved before is kept.");
+        showProblem_("Your progress is not being saved right now (" + why +
+                     "); the game tries again at the next pause.");
+}
+
+// At a pause after saving stopped for want of room: a file to play on again, else at least the
+// game as it is now in a file of its exact size.
+void SaveFileStore::catchUp() {
+    std::string error;
+    if (buildAgain(&error, 0)) {
+        savingPaused_ = false;
+        log_.plain("Progress is saved again in " + paths_.directory + ".");
+        return;
+    }
+    if (writeSnapshot(paths_.data(), entries_, sequence_, &error)) {
+        synced_.store(sequence_, std::memory_order_release);
+        refreshGoodCopies();
+    }
+}
+
+// The data file lost its name while the game ran (its folder deleted, or the file): the folder
+// and the file are made again from the game in memory, else the player is told that progress
+// is no longer being saved.
+void SaveFileStore::writeAgain(size_t room) {
+    std::string error;
+    bool again = save_folder::make(paths_.directory, &error) && lockAgain(&error) &&
+                 buildAgain(&error, room);
+    if (again) {
+        log_.warning("The saved game in " + paths_.directory +
+                     " was removed while the game ran; it was written again from the game.");
+        return;
+    }
+    file_.reset();
+    log_.warning("The saved game in " + paths_.directory +
+                 " was removed while the game ran and cannot be written again (" + error +
+                 "); progress is no longer being saved.");
+    if (showProblem_)
+        showProblem_(
+            "Your saved game was removed while the game ran and cannot be written again (" + error +
+            "); progress is no longer being saved.");
+}
+
+// The lock moves to a folder made again in place of the one removed, unless another game took
+// that one first.
+bool SaveFileStore::lockAgain(std::string* error) {
+    if (lockFd_ >= 0 && save_folder::stillThere(lockFd_, paths_.directory)) return true;
+    bool busy = false;
+    int fd = save_folder::lock(paths_.directory, &busy);
+    if (fd < 0) {
+        *error = busy ? "another game plays the save there now" : std::strerror(errno);
+        return false;
+    }
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = fd;
+    return true;
 }
 
 void SaveFileStore::deleteAll() {
@@ -396,8 +502,10 @@ bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
 // ---- durability ---------------------------------------------------------------------------
 
 void SaveFileStore::flush() {
+    if (file_ && linkCount(file_->fd) == 0) writeAgain(0);
     if (sequence_ == flushedSequence_) return;
     flushedSequence_ = sequence_;
+    if (!file_ && savingPaused_) catchUp();
     if (!file_) return;
     if (!file_->sync()) {
         log_.warning("The saved game could not be synced to the disk: " +
@@ -433,8 +541,8 @@ void SaveFileStore::refreshGoodCopies() {
                      " cannot be refreshed (" + error + ").");
     if (!goodCopyFailing_)
         log_.warning("The copies of the saved game in " + paths_.directory +
-                     " cannot be refreshed (" + error +
-                     "); the game itself is still saved, but the copies stay as they were.");
+                     " cannot be refreshed (" + error + "); they stay as they were" +
+                     (file_ ? ", and the game itself is saved in " + paths_.data() : "") + ".");
     goodCopyFailing_ = true;
 }
 
@@ -463,10 +571,12 @@ void SaveFileStore::syncLoop() {
         lock.unlock();
         if (retired) retired->sync();
         bool due = Clock::now() - lastSync >= kSyncPeriod;
-        uint64_t written = written_.load(std::memory_order_relaxed);
+        uint64_t written = written_.load(std::memory_order_acquire);
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
             if (file->sync()) synced_.store(written, std::memory_order_release);
+            if (!rename && linkCount(file->fd) == 0)
+                file->unlinked.store(true, std::memory_order_relaxed);
             lastSync = Clock::now();
         }
         if (rename && file && ::fsync(file->fd) == 0 &&

@@ -37,7 +37,6 @@ struct SavePaths {
         return directory + "/good-" + std::to_string(generation) + ".sav";
     }
     std::string beforeReset() const { return directory + "/before-reset.sav"; }
-    std::string lock() const { return directory + "/game.lock"; }
 };
 
 class SaveFileStore final : public KeyValueStore {
@@ -103,7 +102,12 @@ class SaveFileStore final : public KeyValueStore {
     void appendAll();
     unsigned char* reserve(size_t size);
     bool rebuild(size_t room);
-    void stopSaving(const std::string& why);
+    void playOn(std::shared_ptr<File> file);
+    bool buildAgain(std::string* error, size_t room);
+    void pauseSaving(const std::string& why);
+    void catchUp();
+    void writeAgain(size_t room);
+    bool lockAgain(std::string* error);
     void refreshGoodCopies();
     void startSyncThread();
     void syncLoop();
@@ -117,6 +121,7 @@ class SaveFileStore final : public KeyValueStore {
     SaveFileOptions options_;
     bool refreshesGoodCopies_;
     bool goodCopyFailing_ = false;
+    bool savingPaused_ = false;  // for want of room; tried again at each pause
     bool keyWarned_ = false;
     int lockFd_;
     std::string erasedCopy_;

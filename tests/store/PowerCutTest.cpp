@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,7 @@ class PowerCut : public ::testing::Test {
   protected:
     void SetUp() override {
         SaveFileOptions options;
+        options.minimumCapacity = 64 << 10;  // rebuilt every few cuts
         options.synced = [this](const unsigned char* file, size_t from, size_t to) {
             disk.synced(file, from, to);
         };
@@ -135,17 +137,24 @@ class PowerCut : public ::testing::Test {
         writes.set(key, value);
     }
 
-    // Cuts the power now in several ways; each image must open as described above.
+    // Cuts the power now in several ways; each image must open as described above. A rebuilt
+    // file goes by the pending name until it is synced and renamed over the data file: the cut
+    // keeps both names (the pending one read first, so that a rename in between is seen).
     void cutAndCheck(int cut) {
         const uint64_t synced = opened.saveFile->syncedSequence();
-        std::string written = testing::readFile(SavePaths{dir.path()}.data());
-        std::string image =
-            disk.image(fileIdOf(reinterpret_cast<const unsigned char*>(written.data())));
+        SavePaths paths{dir.path()};
+        std::vector<std::pair<std::string, std::string>> files;  // name, bytes written
+        for (const std::string& name : {paths.pending(), paths.data()})
+            if (std::filesystem::exists(name)) files.push_back({name, testing::readFile(name)});
         for (int pattern = 0; pattern < 6; ++pattern) {
             SCOPED_TRACE("cut " + std::to_string(cut) + ", pattern " + std::to_string(pattern));
             testing::TempDir after;
-            testing::writeFile(SavePaths{after.path()}.data(),
-                               cutImage(image, written, random, pattern));
+            for (const auto& [name, written] : files) {
+                std::string image =
+                    disk.image(fileIdOf(reinterpret_cast<const unsigned char*>(written.data())));
+                testing::writeFile(after / std::filesystem::path(name).filename().string(),
+                                   cutImage(image, written, random, pattern));
+            }
             MemoryLog cutLog;
             GameStore back = openGameStore(after.path(), cutLog);
             ASSERT_TRUE(back.saveFile);
