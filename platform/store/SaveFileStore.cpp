@@ -197,6 +197,7 @@ SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log
     : paths_{directory},
       log_(log),
       entries_(std::move(start.entries)),
+      entriesSize_(entriesSize(entries_)),
       sequence_(start.sequence),
       flushedSequence_(start.sequence),
       options_(std::move(start.options)),
@@ -255,39 +256,67 @@ bool SaveFileStore::storable(std::string_view key) {
     return false;
 }
 
-StoredValue& SaveFileStore::slot(std::string_view key) {
+namespace {
+size_t encodedSize(const StoredValue& value) {
+    return value.type == StoredValue::Type::Text ? 1 + value.text.size()
+                                                 : stored_encoding::kNumberSize;
+}
+}  // namespace
+
+size_t SaveFileStore::entriesSize(const StoredEntries& entries) {
+    size_t size = 0;
+    for (const auto& [key, value] : entries)
+        size += save_format::entrySize(key.size(), encodedSize(value));
+    return size;
+}
+
+// The value to write under `key`, or nullptr (with a warning) when the write would make the
+// saved game larger than one record holds: the reader would refuse that file.
+StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
+    if (!storable(key)) return nullptr;
     auto it = entries_.find(key);
+    size_t before =
+        it == entries_.end() ? 0 : save_format::entrySize(key.size(), encodedSize(it->second));
+    size_t after = save_format::entrySize(key.size(), valueSize);
+    size_t total = entriesSize_ - before + after;
+    if (after > before && save_format::allBodySize(total) > save_format::kLargestBody) {
+        log_.warning("Stored setting \"" + std::string(key.substr(0, 40)) +
+                     "\" was not written: the saved game would be larger than " +
+                     std::to_string(save_format::kLargestBody >> 20) + " MiB.");
+        return nullptr;
+    }
+    entriesSize_ = total;
     if (it == entries_.end()) it = entries_.emplace(std::string(key), StoredValue{}).first;
-    return it->second;
+    return &it->second;
 }
 
 void SaveFileStore::setInt(std::string_view key, int32_t value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Int;
-    v.intValue = value;
-    v.text.clear();
+    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
+    if (!v) return;
+    v->type = StoredValue::Type::Int;
+    v->intValue = value;
+    v->text.clear();
     unsigned char bytes[stored_encoding::kNumberSize];
     stored_encoding::encodeInt(value, bytes);
     appendSet(key, bytes, sizeof bytes);
 }
 
 void SaveFileStore::setFloat(std::string_view key, float value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Float;
-    v.floatValue = value;
-    v.text.clear();
+    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
+    if (!v) return;
+    v->type = StoredValue::Type::Float;
+    v->floatValue = value;
+    v->text.clear();
     unsigned char bytes[stored_encoding::kNumberSize];
     stored_encoding::encodeFloat(value, bytes);
     appendSet(key, bytes, sizeof bytes);
 }
 
 void SaveFileStore::setString(std::string_view key, std::string_view value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Text;
-    v.text.assign(value);
+    StoredValue* v = slotFor(key, 1 + value.size());
+    if (!v) return;
+    v->type = StoredValue::Type::Text;
+    v->text.assign(value);
     appendText(key, value);
 }
 
@@ -488,13 +517,22 @@ void SaveFileStore::deleteAll() {
         }
     }
     entries_.clear();
+    entriesSize_ = 0;
     appendAll();
 }
 
 bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
     for (const StoredEntry& e : entries)
         if (e.first.size() > save_format::kMaxKeySize) return false;
-    entries_ = StoredEntries(entries.begin(), entries.end());
+    StoredEntries all(entries.begin(), entries.end());
+    size_t size = entriesSize(all);
+    if (save_format::allBodySize(size) > save_format::kLargestBody) {
+        log_.warning("The saved game was not replaced: it would be larger than " +
+                     std::to_string(save_format::kLargestBody >> 20) + " MiB.");
+        return false;
+    }
+    entries_ = std::move(all);
+    entriesSize_ = size;
     appendAll();
     return true;
 }

@@ -96,7 +96,8 @@ class SaveFileStore final : public KeyValueStore {
                                            uint64_t sequence, size_t room, size_t minimum,
                                            bool sync, std::string* error);
     bool storable(std::string_view key);
-    StoredValue& slot(std::string_view key);
+    static size_t entriesSize(const StoredEntries& entries);
+    StoredValue* slotFor(std::string_view key, size_t valueSize);
     void appendSet(std::string_view key, const unsigned char* value, size_t size);
     void appendText(std::string_view key, std::string_view text);
     void appendAll();
@@ -116,6 +117,7 @@ class SaveFileStore final : public KeyValueStore {
     SavePaths paths_;
     Log& log_;
     StoredEntries entries_;
+    size_t entriesSize_;  // of entries_ in a record of the whole contents
     uint64_t sequence_;
     uint64_t flushedSequence_;
     SaveFileOptions options_;

@@ -16,8 +16,6 @@ constexpr char kMagic[8] = {'S', 'P', 'I', 'N', 'S', 'A', 'V', 'E'};
 constexpr uint32_t kVersion = 2;
 constexpr uint32_t kFirstVersion = 1;
 constexpr size_t kFirstHeaderSize = 32;
-// The longest record read: larger lengths are damage (a save holds a few kilobytes).
-constexpr uint32_t kMaxBodySize = 64u << 20;
 
 constexpr std::array<uint32_t, 256> makeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -258,7 +256,7 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
         uint32_t bodySize = get32(bytes + at);
         const unsigned char* body = bytes + at + kRecordHeaderSize;
         size_t room = size - at - kRecordHeaderSize;
-        if (bodySize < kBodyPrefixSize || bodySize > kMaxBodySize || bodySize > room) {
+        if (bodySize < kBodyPrefixSize || bodySize > kLargestBody || bodySize > room) {
             stop = at;
             break;
         }

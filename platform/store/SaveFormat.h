@@ -40,6 +40,17 @@ inline constexpr size_t kBodyPrefixSize = 9;    // sequence number, operation
 inline constexpr unsigned char kSetOp = 'S';
 inline constexpr unsigned char kAllOp = 'A';
 inline constexpr size_t kMaxKeySize = 0xffff;
+// The largest record body, for the writer and the reader alike. The opening record holds the
+// whole contents, so this bounds the saved game (it holds a few kilobytes in play).
+inline constexpr size_t kLargestBody = size_t{64} << 20;
+
+// What one key and its value take in a record of the whole contents, and that record's body.
+inline constexpr size_t entrySize(size_t keySize, size_t encodedValueSize) {
+    return 2 + keySize + 4 + encodedValueSize;
+}
+inline constexpr size_t allBodySize(size_t entriesSize) {
+    return kBodyPrefixSize + 4 + entriesSize;
+}
 
 uint32_t crc32(uint32_t crc, const void* data, size_t size);
 
