@@ -18,7 +18,7 @@ PACKAGES = cmake make g++ pkg-config ninja-build python3 dpkg-dev \
            libgtest-dev libgmock-dev libbenchmark-dev \
            libsdl2-dev libsdl2-mixer-dev libimgui-dev libgles-dev libegl-dev libglm-dev libstb-dev \
            libgl1-mesa-dri fonts-dejavu-core xvfb xdotool xauth clang libclang-rt-14-dev \
-           lintian desktop-file-utils appstream \
+           lintian desktop-file-utils appstream xfsprogs \
            $(WEB_PACKAGES)
 # The browser build and its tests: emscripten, the ICU tools that trim ICU's data, fonttools to
 # cut the font down to the UI's characters, dpkg-dev for apt-get source, node.js and npm, and
