@@ -126,20 +126,23 @@ class Opening {
 
   private:
     void findContents() {
-        pending_ = readSave(paths_.pending());
+        pending_[0] = readSave(paths_.pending());
+        pending_[1] = readSave(paths_.spare());
         bool legacy = !files::exists(paths_.data()) && files::exists(legacyData());
         primary_ = legacy ? readLegacy(legacyData()) : readSave(paths_.data());
-        const Source* best = newer(&primary_, &pending_);
+        const Source* best = newer(newer(&primary_, &pending_[0]), &pending_[1]);
         std::string reason;
         // A rebuilt file is synced before it takes the data file's name: one that does not read
-        // is a rebuild cut short, and the data file beside it is whole.
-        if (pending_.present && !pending_.usable()) pending_.present = false;
-        for (Source* s : {&primary_, &pending_}) {
+        // is a rebuild cut short (or a spare never written to), and the data file beside it is
+        // whole.
+        for (Source& p : pending_)
+            if (p.present && !p.usable()) p.present = false;
+        for (Source* s : {&primary_, &pending_[0], &pending_[1]}) {
             if (!s->damaged()) continue;
             if (reason.empty()) reason = s->why;
             setAside(*s);
         }
-        bool anyFile = primary_.present || pending_.present;
+        bool anyFile = primary_.present || pending_[0].present || pending_[1].present;
         clean_ = anyFile && reason.empty();
         if (clean_) {
             chosen_ = best;
@@ -181,7 +184,8 @@ class Opening {
 
     void setAside(const Source& s) {
         std::string error;
-        std::string stem = s.path == paths_.pending() ? "data-new" : "data";
+        bool pending = s.path == paths_.pending() || s.path == paths_.spare();
+        std::string stem = pending ? "data-new" : "data";
         if (auto to = files::moveAside(paths_.directory, s.path, stem, s.legacy ? ".mdb" : ".sav",
                                        &error))
             moved_.push_back(*to);
@@ -192,7 +196,8 @@ class Opening {
     // Once the fresh file is in place: the pending file is in it, and a save of an earlier
     // version is kept under a name of its own.
     void tidyUp() {
-        if (files::exists(pending_.path) && !stuck_) ::unlink(pending_.path.c_str());
+        for (const Source& p : pending_)
+            if (files::exists(p.path) && !stuck_) ::unlink(p.path.c_str());
         if (primary_.legacy && primary_.usable()) {
             std::string kept = paths_.directory + "/data-before-update.mdb";
             (void)::renameat2(AT_FDCWD, primary_.path.c_str(), AT_FDCWD, kept.c_str(),
@@ -205,7 +210,8 @@ class Opening {
     SavePaths paths_;
     Log& log_;
     SaveFileOptions options_;
-    Source primary_, pending_;
+    Source primary_;
+    Source pending_[2];  // a rebuilt file, a spare taken by a rebuild
     Source goods_[3];
     const Source* chosen_ = nullptr;
     bool clean_ = false;

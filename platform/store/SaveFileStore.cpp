@@ -20,10 +20,9 @@ namespace spinville {
 namespace {
 
 constexpr auto kSyncPeriod = std::chrono::milliseconds(500);
-constexpr auto kPreparePeriod = std::chrono::milliseconds(50);
+constexpr auto kWakePeriod = std::chrono::milliseconds(50);
 constexpr size_t kPage = 4096;
 constexpr size_t kLargestFile = size_t{1} << 30;
-constexpr size_t kPreparedAhead = size_t{1} << 20;
 constexpr size_t kFittedSlack = 4 * kPage;
 
 nlink_t linkCount(int fd) {
@@ -45,6 +44,7 @@ uint64_t randomFileId() {
 }  // namespace
 
 struct SaveFileStore::File {
+    std::string path;  // its name now
     int fd = -1;
     unsigned char* map = nullptr;
     size_t capacity = 0;
@@ -80,17 +80,14 @@ struct SaveFileStore::File {
         if (options && options->synced) options->synced(map, from, to);
         return true;
     }
-    // Maps the pages ahead of the end writable, so that a write seldom waits for a page fault.
-    // Each page once: preparing dirties it, and preparing it again after the system wrote it
-    // back would only write its zeros to the disk again.
-    void prepareAhead(size_t bytes) {
-        size_t from = std::max(prepared, end.load(std::memory_order_acquire) / kPage * kPage);
-        size_t to = std::min(capacity, roundUp(from + bytes, kPage));
-        if (to <= from || to - from < bytes / 2) return;
-        (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
-        prepared = to;
+    // A sync (and the system's own writeback) leaves the pages it wrote clean and read-only, so
+    // that the next write to one would wait in a page fault: the sync thread makes the page
+    // that holds the end, and the next one, writable again.
+    void prepareEnd() {
+        size_t from = end.load(std::memory_order_acquire) / kPage * kPage;
+        size_t to = std::min(capacity, from + 2 * kPage);
+        if (to > from) (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
     }
-    size_t prepared = 0;  // pages below were prepared (only the sync thread, after the build)
 };
 
 // ---- building files -----------------------------------------------------------------------
@@ -150,10 +147,9 @@ std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string&
     if (map == MAP_FAILED) return fail(errno);
     file->map = static_cast<unsigned char*>(map);
     file->end.store(bytes.size());
-    // Every page in memory now (reading the reserved blocks needs no disk), the next ones
-    // writable too.
-    (void)::madvise(file->map, file->capacity, MADV_POPULATE_READ);
-    file->prepareAhead(kPreparedAhead);
+    // Every page in memory and writable now (the reserved blocks read without the disk), so
+    // that no write waits for a page fault.
+    (void)::madvise(file->map, file->capacity, MADV_POPULATE_WRITE);
     return file;
 }
 
@@ -181,6 +177,7 @@ std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& director
         return nullptr;
     }
     files::syncDirectory(directory);
+    file->path = paths.data();
     std::unique_ptr<SaveFileStore> store(new SaveFileStore(directory, std::move(start), log));
     store->playOn(std::move(file));
     store->startSyncThread();
@@ -215,6 +212,8 @@ SaveFileStore::~SaveFileStore() {
     file_.reset();
     syncing_.reset();
     retired_.reset();
+    if (spare_) ::unlink(spare_->path.c_str());  // never written to: holds no game
+    spare_.reset();
     if (lockFd_ >= 0) ::close(lockFd_);  // last: the next game may start from here on
 }
 
@@ -386,6 +385,7 @@ bool SaveFileStore::rebuild(size_t room) {
         writeAgain(room);
         return file_ != nullptr;
     }
+    if (handOver(room)) return true;
     waitForRename();
     std::string error;
     std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
@@ -396,6 +396,7 @@ bool SaveFileStore::rebuild(size_t room) {
         ::unlink(paths_.building().c_str());
         fresh.reset();
     }
+    if (fresh) fresh->path = paths_.pending();
     if (!fresh) {
         pauseSaving(error);
         return false;
@@ -409,6 +410,38 @@ bool SaveFileStore::rebuild(size_t room) {
     wake_.notify_one();
     fresh->options = &options_;
     file_ = std::move(fresh);
+    return true;
+}
+
+// The rebuild without the disk: the contents copied into the spare the sync thread made ready
+// (allocated, written and mapped), which then syncs it and renames it over the data file.
+// False when there is no spare (yet), or it is too small for the contents.
+bool SaveFileStore::handOver(size_t room) {
+    std::shared_ptr<File> spare;
+    {
+        std::lock_guard lock(mutex_);
+        if (renamePending_ || !spare_) return false;
+        spare = std::move(spare_);
+    }
+    std::string record = save_format::allRecord(spare->seed, sequence_, entries_);
+    size_t end = save_format::kHeaderSize + record.size();
+    if (2 * end + room > spare->capacity) {
+        // A larger file is built instead; the next spare is made as large.
+        std::lock_guard lock(mutex_);
+        spareWanted_ = true;
+        return false;
+    }
+    save_format::copyRecord(spare->map + save_format::kHeaderSize, record);
+    spare->end.store(end, std::memory_order_release);
+    spare->options = &options_;
+    {
+        std::lock_guard lock(mutex_);
+        retired_ = std::move(syncing_);
+        syncing_ = spare;
+        renamePending_ = true;
+    }
+    wake_.notify_one();
+    file_ = std::move(spare);
     return true;
 }
 
@@ -437,6 +470,7 @@ bool SaveFileStore::buildAgain(std::string* error, size_t room) {
         return false;
     }
     files::syncDirectory(paths_.directory);
+    fresh->path = paths_.data();
     playOn(std::move(fresh));
     return true;
 }
@@ -473,6 +507,11 @@ void SaveFileStore::catchUp() {
 // and the file are made again from the game in memory, else the player is told that progress
 // is no longer being saved.
 void SaveFileStore::writeAgain(size_t room) {
+    {
+        std::lock_guard lock(mutex_);  // a spare made in the folder removed
+        spare_.reset();
+        spareWanted_ = true;
+    }
     std::string error;
     bool again = save_folder::make(paths_.directory, &error) && lockAgain(&error) &&
                  buildAgain(&error, room);
@@ -584,6 +623,41 @@ void SaveFileStore::refreshGoodCopies() {
     goodCopyFailing_ = true;
 }
 
+// On the sync thread: a file as large as the one in play, every block allocated and written
+// (so that syncs into it change no file system metadata), synced, mapped and writable. Where the
+// disk has no room for it, rebuilds build their file themselves.
+void SaveFileStore::makeSpare() {
+    std::shared_ptr<File> current;
+    {
+        std::lock_guard lock(mutex_);
+        current = syncing_;
+    }
+    auto spare = std::make_shared<File>();
+    spare->path = paths_.spare();
+    spare->capacity = current->capacity;
+    uint64_t id = randomFileId();
+    spare->seed = save_format::checksumSeed(id);
+    ::unlink(spare->path.c_str());
+    spare->fd =
+        ::open(spare->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (spare->fd < 0) return;
+    std::string bytes = save_format::header(id, static_cast<uint32_t>(spare->capacity));
+    bytes.resize(spare->capacity, '\0');
+    void* map = MAP_FAILED;
+    if (files::writeAll(spare->fd, bytes) == 0 && ::fdatasync(spare->fd) == 0)
+        map = ::mmap(nullptr, spare->capacity, PROT_READ | PROT_WRITE, MAP_SHARED, spare->fd, 0);
+    if (map == MAP_FAILED) {
+        spare.reset();
+        ::unlink(paths_.spare().c_str());
+        return;
+    }
+    spare->map = static_cast<unsigned char*>(map);
+    (void)::madvise(spare->map, spare->capacity, MADV_POPULATE_WRITE);
+    spare->end.store(save_format::kHeaderSize);
+    std::lock_guard lock(mutex_);
+    spare_ = std::move(spare);
+}
+
 void SaveFileStore::startSyncThread() {
     syncThread_ = std::thread([this] { syncLoop(); });
 }
@@ -594,14 +668,13 @@ void SaveFileStore::waitForRename() {
 }
 
 // Syncs about twice a second when something was written; renames a rebuilt file into place
-// once it and the file it replaces are on the disk; between syncs keeps the pages ahead of the
-// writes ready.
+// once it and the file it replaces are on the disk.
 void SaveFileStore::syncLoop() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait_for(lock, kPreparePeriod, [this] { return stopping_ || renamePending_; });
+        wake_.wait_for(lock, kWakePeriod, [this] { return stopping_ || renamePending_; });
         bool stop = stopping_;
         bool rename = renamePending_;
         std::shared_ptr<File> file = syncing_;
@@ -610,25 +683,38 @@ void SaveFileStore::syncLoop() {
         if (retired) retired->sync();
         bool due = Clock::now() - lastSync >= kSyncPeriod;
         uint64_t written = written_.load(std::memory_order_acquire);
+        bool fileSynced = false;
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
-            if (file->sync()) synced_.store(written, std::memory_order_release);
+            fileSynced = file->sync();
+            if (fileSynced) synced_.store(written, std::memory_order_release);
+            file->prepareEnd();
             if (!rename && linkCount(file->fd) == 0)
                 file->unlinked.store(true, std::memory_order_relaxed);
             lastSync = Clock::now();
         }
-        if (rename && file && ::fsync(file->fd) == 0 &&
-            ::rename(paths_.pending().c_str(), paths_.data().c_str()) == 0)
+        // The sync above made the rebuilt file's records durable (a sync of a range of a mapped
+        // file is a data sync, with the file's size): no full fsync, which would also write
+        // back, and make read-only, every prepared page ahead of the writes.
+        if (rename && fileSynced && ::rename(file->path.c_str(), paths_.data().c_str()) == 0) {
             files::syncDirectory(paths_.directory);
+            file->path = paths_.data();
+        }
         // A failed rename leaves the pending file, which the next open takes as the newer.
-        if (file) file->prepareAhead(kPreparedAhead);
         retired.reset();
         lock.lock();
         if (rename) {
             renamePending_ = false;
+            spareWanted_ = true;
             renamed_.notify_all();
         }
         if (stop) return;
+        if (spareWanted_ && !spare_ && !renamePending_ && syncing_) {
+            spareWanted_ = false;
+            lock.unlock();
+            makeSpare();
+            lock.lock();
+        }
     }
 }
 

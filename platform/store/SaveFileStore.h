@@ -33,6 +33,8 @@ struct SavePaths {
         return directory + "/data.sav.new";
     }  // a rebuild not yet renamed
     std::string building() const { return directory + "/data.sav.build"; }
+    // A file made ready ahead of the next rebuild; once the game writes to it, a pending one.
+    std::string spare() const { return directory + "/data.sav.next"; }
     std::string good(int generation) const {
         return directory + "/good-" + std::to_string(generation) + ".sav";
     }
@@ -110,6 +112,8 @@ class SaveFileStore final : public KeyValueStore {
     void writeAgain(size_t room);
     bool lockAgain(std::string* error);
     void refreshGoodCopies();
+    bool handOver(size_t room);
+    void makeSpare();
     void startSyncThread();
     void syncLoop();
     void waitForRename();
@@ -135,7 +139,9 @@ class SaveFileStore final : public KeyValueStore {
     std::condition_variable renamed_;
     std::shared_ptr<File> syncing_;  // the file the sync thread keeps synced
     std::shared_ptr<File> retired_;  // a file replaced by a rebuild, synced once more
-    bool renamePending_ = false;     // `syncing_` still goes by the pending name
+    bool renamePending_ = false;     // `syncing_` still goes by a pending name
+    std::shared_ptr<File> spare_;    // made by the sync thread, taken by a rebuild
+    bool spareWanted_ = true;        // no spare yet since the last rebuild
     bool stopping_ = false;
     std::atomic<bool> dirty_{false};
     std::atomic<uint64_t> written_{0};  // the sequence number of the last write in the file

@@ -78,7 +78,7 @@ bool reflink(const std::string& from, const std::string& to) {
 
 struct Image {
     int64_t takenAt = 0;  // ms since the start
-    int64_t clock = -1;   // what the save held; -1: nothing
+    int64_t clock = -1;   // what the save held; -1: nothing, -2: the image did not mount
     bool notice = false;
 };
 
@@ -119,14 +119,17 @@ int takeAndOpenImages(const std::string& work, int images, const std::string& re
     std::ofstream out(results);
     for (size_t i = 0; cloned && i < taken.size(); ++i) {
         std::string snapshot = xfs + "/snapshot-" + std::to_string(i) + ".img";
-        if (!run("mount -o loop " + snapshot + " " + opened)) continue;  // told as no clock
-        MemoryLog log;
-        {
-            GameStore back = openGameStore(opened + "/spinville", log);
-            if (back.store) taken[i].clock = back.store->getInt("Clock", -1);
-            taken[i].notice = back.notice.has_value();
+        if (run("mount -o loop " + snapshot + " " + opened)) {
+            {
+                MemoryLog log;
+                GameStore back = openGameStore(opened + "/spinville", log);
+                if (back.store) taken[i].clock = back.store->getInt("Clock", -1);
+                taken[i].notice = back.notice.has_value();
+            }
+            run("umount " + opened);
+        } else {
+            taken[i].clock = -2;
         }
-        run("umount " + opened);
         out << taken[i].takenAt << ' ' << taken[i].clock << ' ' << taken[i].notice << '\n';
     }
     run("umount " + xfs);
@@ -151,6 +154,7 @@ TEST(CrashImages, EachOpensToTheGameOfAtMostASecondBeforeWithoutANotice) {
     int64_t worst = 0;
     for (Image image; in >> image.takenAt >> image.clock >> image.notice; ++count) {
         SCOPED_TRACE("image taken at " + std::to_string(image.takenAt) + " ms");
+        ASSERT_NE(image.clock, -2) << "the snapshot could not be mounted";
         ASSERT_GE(image.clock, 0) << "the save held no game";
         int64_t loss = image.takenAt - image.clock;
         worst = std::max(worst, loss);

@@ -144,7 +144,7 @@ class PowerCut : public ::testing::Test {
         const uint64_t synced = opened.saveFile->syncedSequence();
         SavePaths paths{dir.path()};
         std::vector<std::pair<std::string, std::string>> files;  // name, bytes written
-        for (const std::string& name : {paths.pending(), paths.data()})
+        for (const std::string& name : {paths.pending(), paths.spare(), paths.data()})
             if (std::filesystem::exists(name)) files.push_back({name, testing::readFile(name)});
         for (int pattern = 0; pattern < 6; ++pattern) {
             SCOPED_TRACE("cut " + std::to_string(cut) + ", pattern " + std::to_string(pattern));
