@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ constexpr auto kWakePeriod = std::chrono::milliseconds(50);
 constexpr size_t kPage = 4096;
 constexpr size_t kLargestFile = size_t{1} << 30;
 constexpr size_t kFittedSlack = 4 * kPage;
+constexpr int kSyncThreadNice = 10;
 
 nlink_t linkCount(int fd) {
     struct stat st {};
@@ -78,6 +80,31 @@ struct SaveFileStore::File {
     bool syncRange(size_t from, size_t to) {
         if (::msync(map + from, to - from, MS_SYNC) != 0) return false;
         if (options && options->synced) options->synced(map, from, to);
+        return true;
+    }
+    // The last sync of a file the game no longer writes to (a rebuild replaced it). Its map
+    // goes first: writing back pages that this process still maps would interrupt every core
+    // the game runs on (to make each page read-only there), a page at a time.
+    bool finish() {
+        std::lock_guard lock(syncMutex);
+        size_t upTo = end.load(std::memory_order_acquire);
+        if (map) ::munmap(map, capacity);
+        map = nullptr;
+        if (upTo <= synced) return true;
+        if (::fdatasync(fd) != 0) return false;
+        unsigned char header[save_format::kHeaderSize];
+        if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+            return false;
+        save_format::writeSyncMark(header, seed, nextMark, upTo);
+        if (::pwrite(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+            ::fdatasync(fd) != 0)
+            return false;
+        synced = upTo;
+        if (options && options->synced) {
+            std::string bytes(upTo, '\0');
+            if (::pread(fd, bytes.data(), upTo, 0) == static_cast<ssize_t>(upTo))
+                options->synced(reinterpret_cast<const unsigned char*>(bytes.data()), 0, upTo);
+        }
         return true;
     }
     // A sync (and the system's own writeback) leaves the pages it wrote clean and read-only, so
@@ -670,6 +697,9 @@ void SaveFileStore::waitForRename() {
 // Syncs about twice a second when something was written; renames a rebuilt file into place
 // once it and the file it replaces are on the disk.
 void SaveFileStore::syncLoop() {
+    // Below the game's threads: its bursts of work (a sync, a spare file) must not take the
+    // game's core in the middle of a frame.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kSyncThreadNice);
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
     std::unique_lock lock(mutex_);
@@ -680,7 +710,7 @@ void SaveFileStore::syncLoop() {
         std::shared_ptr<File> file = syncing_;
         std::shared_ptr<File> retired = std::move(retired_);
         lock.unlock();
-        if (retired) retired->sync();
+        if (retired) retired->finish();
         bool due = Clock::now() - lastSync >= kSyncPeriod;
         uint64_t written = written_.load(std::memory_order_acquire);
         bool fileSynced = false;
