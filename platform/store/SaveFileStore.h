@@ -4,14 +4,18 @@
 //
 // A write costs a map update and a copy into the mapped file: a killed process keeps every write
 // that returned (the operating system holds the pages), and a thread of its own syncs the file
-// to the disk about a second after a write, so a power cut loses at most that second. The file
-// is only ever one this store built itself: at open the contents are read (and checked) first,
-// then a fresh file is written, synced and renamed into place. When the file is full it is built
-// afresh the same way, the sync thread syncs and renames the new one.
+// to the disk twice a second after a write, up to its last byte, then writes how far into a
+// sync mark; a power cut loses at most what came after. The file is only ever one this store
+// built itself: at open the contents are read (and checked) first, then a fresh file is written,
+// synced and renamed into place. Its size follows the contents. When it is full, the contents go
+// into the next file, which the sync thread made ready beforehand (else one is built at once);
+// the sync thread syncs it and renames it over the data file. A rebuild without room pauses
+// saving until the next pause, which writes the file again.
 //
 // flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
 // refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
-// what it erases in before-reset.sav.
+// what it erases in before-reset.sav. A data file that lost its name while the game ran (its
+// folder removed) is written again from memory, with the folder and its lock.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
