@@ -50,7 +50,8 @@ bool haveTool(const char* name) {
 // since `start`) with two other keys, in a file small enough to be rebuilt every second or
 // two, so that snapshots land between syncs, in rebuilds and in renames. Pauses now and then,
 // as a game does.
-[[noreturn]] void playOn(const std::string& dir, std::chrono::steady_clock::time_point start) {
+[[noreturn]] void playOn(const std::string& dir, std::chrono::steady_clock::time_point start,
+                         int playing) {
     MemoryLog log;
     SaveFileOptions options;
     options.minimumCapacity = 128 << 10;
@@ -61,7 +62,8 @@ bool haveTool(const char* name) {
         opened.store->setFloat("Coins", static_cast<float>(tick));
         opened.store->setString("LAST_LOGIN", std::to_string(now));
         opened.store->setInt("Clock", now);
-        if (tick % 3000 == 2999) opened.store->flush();
+        if (tick % 3000 == 0) opened.store->flush();
+        if (tick == 0 && (::write(playing, "p", 1) != 1 || ::close(playing) != 0)) _exit(4);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the game's own pace
     }
 }
@@ -98,12 +100,21 @@ int takeAndOpenImages(const std::string& work, int images, const std::string& re
         return kCannotRun;
     }
     auto start = std::chrono::steady_clock::now();
+    int playing[2];
+    if (::pipe(playing) != 0) return 1;
     pid_t game = ::fork();
-    if (game == 0) playOn(ext4 + "/spinville", start);
+    if (game == 0) {
+        ::close(playing[0]);
+        playOn(ext4 + "/spinville", start, playing[1]);
+    }
+    ::close(playing[1]);
+    char sign = 0;
+    bool started = ::read(playing[0], &sign, 1) == 1;  // its first tick is on the disk
+    ::close(playing[0]);
 
     std::mt19937 random(20261225);
     std::vector<Image> taken;
-    bool cloned = true;
+    bool cloned = started;
     for (int i = 0; i < images && cloned; ++i) {
         // A random moment of play: this waits for no sign, the moment is the point.
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 900));
@@ -115,6 +126,10 @@ int takeAndOpenImages(const std::string& work, int images, const std::string& re
     ::kill(game, SIGKILL);
     ::waitpid(game, nullptr, 0);
     run("umount " + ext4);
+    if (!started) {
+        run("umount " + xfs);
+        return 2;  // the game did not start
+    }
 
     std::ofstream out(results);
     for (size_t i = 0; cloned && i < taken.size(); ++i) {
