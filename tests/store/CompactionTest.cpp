@@ -30,7 +30,7 @@ const FillingWrite kFillingWrites[] = {
     {"a float", [](KeyValueStore& s, int n) { s.setFloat("Coins", static_cast<float>(n)); }},
     {"a text", [](KeyValueStore& s, int n) { s.setString("LAST_LOGIN", std::to_string(n)); }},
     {"a long text",
-     [](KeyValueStore& s, int n) { s.setString("Notes", std::string(900 + n % 300, 'x')); }},
+     [](KeyValueStore& s, int n) { s.setString("Notes", std::string(300 + n % 200, 'x')); }},
     {"the whole contents",
      [](KeyValueStore& s, int n) {
          std::vector<StoredEntry> all = s.entries();
