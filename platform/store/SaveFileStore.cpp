@@ -685,6 +685,11 @@ void SaveFileStore::makeSpare() {
     spare_ = std::move(spare);
 }
 
+bool SaveFileStore::nextFileReady() {
+    std::lock_guard lock(mutex_);
+    return spare_ != nullptr;
+}
+
 void SaveFileStore::startSyncThread() {
     syncThread_ = std::thread([this] { syncLoop(); });
 }

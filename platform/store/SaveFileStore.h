@@ -89,6 +89,8 @@ class SaveFileStore final : public KeyValueStore {
     uint64_t sequence() const { return sequence_; }
     // The sequence number of the last write the sync thread has seen reach the disk.
     uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
+    // Whether the file the next rebuild moves into is ready (the sync thread makes it).
+    bool nextFileReady();
 
     // Writes a snapshot of `entries` to `path` through a temporary, synced, then renamed.
     static bool writeSnapshot(const std::string& path, const StoredEntries& entries,

@@ -2,8 +2,11 @@
 // whichever write fills it, every write is there at the next launch, without a notice.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
@@ -71,6 +74,39 @@ TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
         EXPECT_EQ(describe(again.store->entries()), expected);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     }
+}
+
+// Waits for the store's sign that the next file is ready; bounded, so that a store that never
+// makes one fails rather than hangs.
+bool nextFileReady(SaveFileStore& store) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!store.nextFileReady()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// In play the sync thread has the next file ready long before the file fills: the rebuild only
+// copies the contents into it. Every write is there, and the file went to its place.
+TEST(Compaction, ARebuildIntoTheReadyFileKeepsEveryWrite) {
+    testing::TempDir dir;
+    MemoryLog log;
+    std::string expected;
+    {
+        GameStore opened = openGameStore(dir.path(), log, smallFile());
+        for (int n = 1, round = 0; round < 20; ++round) {
+            ASSERT_TRUE(nextFileReady(*opened.saveFile)) << "round " << round;
+            while (opened.saveFile->nextFileReady()) opened.store->setInt("Counter", n++);
+            opened.store->setString("LAST_LOGIN", std::to_string(n));
+        }
+        expected = describe(opened.store->entries());
+    }
+    EXPECT_FALSE(std::filesystem::exists(SavePaths{dir.path()}.spare()));
+    GameStore again = openGameStore(dir.path(), log, smallFile());
+    EXPECT_FALSE(again.notice);
+    EXPECT_EQ(describe(again.store->entries()), expected);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 // The header of a file of the first version: no sync marks.
