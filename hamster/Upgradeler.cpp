@@ -116,10 +116,9 @@ void Upgradeler::canvasac() {
 
 void Upgradeler::update() {
     easeWheelSpeed();
-    if (engine().input().keyUp(Key::Delete)) {
-        GameData::resetStoredSettings(engine().log());
+    // A reset the store refused leaves the game as it was, its income running.
+    if (engine().input().keyUp(Key::Delete) && GameData::resetStoredSettings(engine().log()))
         cancelInvoke("OnlineArtis");
-    }
     coinArtisMiktari->text = FormatCoinArtis();
     powerArtisMiktari->text = FormatPowerArtis();
     refreshHamsterButton();

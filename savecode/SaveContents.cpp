@@ -1,6 +1,7 @@
 #include "savecode/SaveContents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "ads/rewardKatla.h"
@@ -12,6 +13,8 @@
 namespace spinville {
 
 namespace {
+
+constexpr int32_t kMostHamsters = 3;  // on a wheel of the highest tier
 
 // The type the game reads and writes under `key`, or nullopt for a key the game does not use.
 std::optional<StoredValue::Type> gameTypeOf(std::string_view key) {
@@ -30,14 +33,16 @@ const StoredValue* find(const std::vector<StoredEntry>& entries, std::string_vie
     return &it->second;
 }
 
-int32_t intOf(const std::vector<StoredEntry>& entries, const Property<int32_t>& p) {
+// A count as the game can hold it: no fewer than none, no more than there is room for.
+int32_t countOf(const std::vector<StoredEntry>& entries, const Property<int32_t>& p, int32_t most) {
     const StoredValue* v = find(entries, p.key(), StoredValue::Type::Int);
-    return v ? v->intValue : p.defaultValue();
+    return std::clamp(v ? v->intValue : p.defaultValue(), 0, most);
 }
 
-float floatOf(const std::vector<StoredEntry>& entries, const Property<float>& p) {
+// An amount as the game reads it: one that is infinite or not a number reads as its default.
+float amountOf(const std::vector<StoredEntry>& entries, const Property<float>& p) {
     const StoredValue* v = find(entries, p.key(), StoredValue::Type::Float);
-    return v ? v->floatValue : p.defaultValue();
+    return v && std::isfinite(v->floatValue) ? v->floatValue : p.defaultValue();
 }
 
 std::string counted(int32_t n, std::string_view one, std::string_view many) {
@@ -63,10 +68,10 @@ std::string checkTypesForGame(const std::vector<StoredEntry>& entries) {
 
 SaveSummary summarize(const std::vector<StoredEntry>& entries) {
     SaveSummary s;
-    s.parcels = intOf(entries, GameData::Parsel);
-    s.wheels = intOf(entries, GameData::Carksatildi);
-    s.hamsters = intOf(entries, GameData::HamsterSayisi);
-    s.coins = formatAmount(floatOf(entries, GameData::Coins), 0.0f, Ladder::Full, false);
+    s.parcels = countOf(entries, GameData::Parsel, GameData::kBuildings);
+    s.wheels = countOf(entries, GameData::Carksatildi, GameData::kWheelSlots);
+    s.hamsters = countOf(entries, GameData::HamsterSayisi, GameData::kWheelSlots * kMostHamsters);
+    s.coins = formatAmount(amountOf(entries, GameData::Coins), 0.0f, Ladder::Full, false);
     return s;
 }
 

@@ -13,7 +13,9 @@ namespace spinville {
 // game's), or empty when they can. Keys the game does not know are taken as they are.
 std::string checkTypesForGame(const std::vector<StoredEntry>& entries);
 
-// The figures of a save; a key that is absent counts with the game's default for it.
+// The figures of a save as the game will play it: a key that is absent counts with the game's
+// default for it, an amount that is no number as its default too, and a count within what the
+// city and the hamster room can hold (25 parcels, 10 wheels, 30 hamsters).
 struct SaveSummary {
     int32_t parcels = 0;
     int32_t wheels = 0;

@@ -668,8 +668,10 @@ void ScriptRunner::log(Words& w) {
              << line.text << '\n';
 }
 
+// Written out at once: whoever drives the runner through a pipe waits for this line.
 void ScriptRunner::echo(Words& w) {
     out_ << w.rest() << '\n';
+    out_.flush();
 }
 
 }  // namespace spinville

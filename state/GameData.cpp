@@ -201,16 +201,17 @@ Property<int32_t>& GameData::wheelHamsters(int slot) {
     return wheelCounts[slot % GameData::kWheelSlots];
 }
 
-void GameData::resetStoredSettings(Log& log) {
+bool GameData::resetStoredSettings(Log& log) {
     std::string copy;
     if (gamedata_detail::store) {
-        gamedata_detail::store->deleteAll();
+        if (!gamedata_detail::store->deleteAll()) return false;
         copy = gamedata_detail::store->erasedCopyPath();
     }
     // The copy lets a player undo a reset pressed by accident.
     log.plain(copy.empty()
                   ? "All stored settings deleted."
                   : "All stored settings deleted (a copy of them is kept in " + copy + ").");
+    return true;
 }
 
 std::span<const PropertyInfo> GameData::properties() {

@@ -169,7 +169,9 @@ class GameData {
     static void load() { gamedata_detail::ensureLoaded(); }
 
     // The Delete key: erases every key of the store and logs it. Memory keeps its values.
-    static void resetStoredSettings(Log& log);
+    // False when the store refused the erase (it has told the player why); nothing is logged
+    // then, and the store holds what it held.
+    static bool resetStoredSettings(Log& log);
 
     // All 126 properties in declaration order; lookup by public name (nullptr when unknown).
     static std::span<const PropertyInfo> properties();

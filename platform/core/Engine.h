@@ -1,7 +1,7 @@
 #pragma once
 // The engine core: the loaded scene, the component lifecycle, the frame loop, deferred calls and
 // the services the game logic reaches (time, randomness, input, UI tests, log, store, clock,
-// locale, ads, audio, screen capture). The headless runner and the desktop runtime each own one
+// locale, ads, audio, screen capture). The headless runner and the SDL runtime each own one
 // Engine and plug their backends into it.
 #include <cstdint>
 #include <memory>

@@ -10,12 +10,18 @@
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/QuitSignals.h"
-#include "platform/desktop/GameRuntime.h"
 #include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/GameRuntime.h"
 #include "platform/store/GameStore.h"
 
 namespace spinville::desktop {
+
+using runtime::FileSettingsStorage;
+using runtime::FrameOutcome;
+using runtime::GameRuntime;
+using runtime::RuntimeSettings;
+using runtime::settingsPathIn;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game in a window: the scene's engine on SDL, OpenGL ES 3 and Dear ImGui, with the real
-// clock, the system locale, the LMDB store and the test-mode ad service.
+// The game in a window: the runtime (SDL, OpenGL ES 3 and Dear ImGui) in a plain loop, with the
+// real clock, the system locale, the save file in the store folder and the test-mode ad service.
 #include <chrono>
 
 #include "platform/desktop/DesktopOptions.h"

@@ -110,11 +110,11 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (*v == "normal")
-                o.ads = AdMode::Normal;
+                o.ads = runtime::AdMode::Normal;
             else if (*v == "never-ready")
-                o.ads = AdMode::NeverReady;
+                o.ads = runtime::AdMode::NeverReady;
             else if (*v == "fail")
-                o.ads = AdMode::Fail;
+                o.ads = runtime::AdMode::Fail;
             else {
                 error = "--ads: expected normal, never-ready or fail, got \"" + *v + "\"";
                 return std::nullopt;

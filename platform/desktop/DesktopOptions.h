@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace spinville::desktop {
+#include "platform/runtime/TestAdService.h"
 
-// How the test-mode ad service behaves, so that every advert path can be tried by hand.
-enum class AdMode { Normal, NeverReady, Fail };
+namespace spinville::desktop {
 
 struct DesktopOptions {
     int windowWidth = 540;
@@ -19,7 +18,7 @@ struct DesktopOptions {
     std::optional<std::string> screenshotDir;  // see defaultScreenshotDirectory()
     std::string scene;                         // the game's own scene when empty
     std::optional<std::string> dataDir;        // the game's data folder; looked up when absent
-    AdMode ads = AdMode::Normal;
+    runtime::AdMode ads = runtime::AdMode::Normal;
     int benchmarkFrames = 0;  // > 0: measure frame times and exit
     int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
     std::optional<uint32_t> seed;

@@ -9,7 +9,7 @@
 #include "platform/headless/MemoryLog.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/store/GameStore.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
 #include "savecode/SaveCode.h"
 #include "savecode/SaveTransfer.h"
 
@@ -36,15 +36,24 @@ bool setUpDecimalMark(const DesktopOptions& options) {
 }
 
 // The store on disk in `dir`; nullptr (with the reason told) when the saved game there cannot
-// be opened or a game plays it now, rather than working on the store in memory that the game
-// then falls back to.
+// be opened, a game plays it now, or it could not be written to the disk, rather than working
+// on the store in memory that the game then falls back to.
 std::unique_ptr<KeyValueStore> openSave(const std::string& dir, MemoryLog& log) {
     GameStore opened = openGameStore(dir, log);
     if (opened.refusal) complain(*opened.refusal);
     if (opened.notice) complain(*opened.notice);
     log.take();  // the notice has said it
-    if (!opened.store || dynamic_cast<MemoryStore*>(opened.store.get())) return nullptr;
+    if (!opened.store || !opened.saveFile || !opened.saveFile->saving()) return nullptr;
     return std::move(opened.store);
+}
+
+// What a launch would play on in `dir`, read without writing anything there.
+std::unique_ptr<KeyValueStore> readSave(const std::string& dir, MemoryLog& log) {
+    GameStore read = readGameStore(dir, log);
+    if (read.refusal) complain(*read.refusal);
+    if (read.notice) complain(*read.notice);
+    log.take();
+    return std::move(read.store);
 }
 
 // Whether `dir` holds any file a game could be read from. Opening the store in a folder without
@@ -67,7 +76,7 @@ int exportTo(const std::string& dir, const std::string& file, MemoryLog& log) {
         complain("there is no saved game in " + dir + ".");
         return 1;
     }
-    std::unique_ptr<KeyValueStore> store = openSave(dir, log);
+    std::unique_ptr<KeyValueStore> store = readSave(dir, log);
     if (!store) return 1;
     std::vector<StoredEntry> entries = store->entries();
     if (entries.empty()) {

@@ -9,7 +9,8 @@
 #include <ctime>
 
 #include "platform/desktop/StandardStreams.h"
-#include "savecode/SaveCode.h"
+#include "platform/runtime/ReplaceFile.h"
+#include "platform/runtime/SaveCodeReader.h"
 
 namespace spinville::desktop {
 
@@ -50,34 +51,12 @@ bool finishFile(int fd, const std::string& bytes, bool sync, std::string& reason
 }  // namespace
 
 std::optional<std::string> readSaveCodeFile(const std::string& path, std::string& error) {
-    const bool standardInput = path == "-";
-    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-    const std::string name = standardInput ? "standard input" : path;
-    if (!in) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    if (standardInput && standardStreamWasClosed(0)) {
+    if (path != "-") return runtime::readSaveCodeAt(path, error);
+    if (standardStreamWasClosed(0)) {
         error = "cannot read standard input: it is closed";
         return std::nullopt;
     }
-    std::string text;
-    char buffer[1 << 14];
-    size_t n = 0;
-    while (text.size() <= kSaveCodeMaxLength && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, n);
-    bool failed = std::ferror(in);
-    int readErrno = errno;
-    if (!standardInput) std::fclose(in);
-    if (failed) {
-        error = "cannot read " + name + ": " + std::strerror(readErrno);
-        return std::nullopt;
-    }
-    if (text.size() > kSaveCodeMaxLength) {
-        error = name + " is far too long to hold a save code";
-        return std::nullopt;
-    }
-    return text;
+    return runtime::readSaveCodeText(stdin, "standard input", error);
 }
 
 bool writeSaveCodeFile(const std::string& path, const std::string& code, std::string& error) {
@@ -92,14 +71,11 @@ bool writeSaveCodeFile(const std::string& path, const std::string& code, std::st
         if (!ok) error = std::string("cannot write to standard output: ") + std::strerror(errno);
         return ok;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
     std::string reason;
-    if (finishFile(fd, line, false, reason)) return true;
-    error = "cannot write " + path + ": " + reason;
+    if (runtime::replaceFile(path, line, 0600, &reason)) return true;
+    error = "cannot write " + path + ": " + reason +
+            (existed ? "; the file that was there is left as it was" : "");
     return false;
 }
 
@@ -110,7 +86,7 @@ std::optional<std::string> writeNewSaveCodeFile(const std::string& directory,
     const std::string line = code + "\n";
     for (int n = 1; n < 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".txt";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) break;
         std::string reason;

@@ -37,7 +37,9 @@ class KeyValueStore {
     virtual void setString(std::string_view key, std::string_view value) = 0;
 
     virtual bool hasKey(std::string_view key) = 0;
-    virtual void deleteAll() = 0;
+    // Erases every key. False when the store refuses to (it could not keep the copy that lets
+    // a player undo the erase); then the contents are as they were and the store has told why.
+    virtual bool deleteAll() = 0;
 
     // The value stored under `key` with its type, nullopt when absent. Every store overrides
     // it; the fallback only knows whether the key is there and reads it as a text.

@@ -124,6 +124,30 @@ class Opening {
         return result;
     }
 
+    // What open() would play on, only read: no fresh file is written, nothing is moved aside and
+    // the copies stay as they are. The lock is held while reading, so that no game writes the
+    // save meanwhile.
+    GameStore read() {
+        readOnly_ = true;
+        bool busy = false;
+        int lock = save_folder::lock(paths_.directory, &busy);
+        GameStore result;
+        if (busy) {
+            result.refusal = "Another game is already playing the saved game in " +
+                             paths_.directory + "; close it first.";
+            return result;
+        }
+        findContents();
+        if (lock >= 0) ::close(lock);
+        auto store = std::make_unique<MemoryStore>(log_);
+        if (chosen_)
+            store->replaceAll(
+                {chosen_->contents->entries.begin(), chosen_->contents->entries.end()});
+        result.store = std::move(store);
+        if (!readNotice_.empty()) result.notice = readNotice_;
+        return result;
+    }
+
   private:
     void findContents() {
         pending_[0] = readSave(paths_.pending());
@@ -140,7 +164,7 @@ class Opening {
         for (Source* s : {&primary_, &pending_[0], &pending_[1]}) {
             if (!s->damaged()) continue;
             if (reason.empty()) reason = s->why;
-            setAside(*s);
+            if (!readOnly_) setAside(*s);
         }
         bool anyFile = primary_.present || pending_[0].present || pending_[1].present;
         clean_ = anyFile && reason.empty();
@@ -216,6 +240,7 @@ class Opening {
     const Source* chosen_ = nullptr;
     bool clean_ = false;
     bool stuck_ = false;  // a damaged file could not be moved aside
+    bool readOnly_ = false;
     std::vector<std::string> moved_;
     std::string readNotice_;
     std::string cannotSave_;
@@ -227,6 +252,10 @@ GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions 
     std::string error;
     if (!save_folder::make(directory, &error)) return inMemoryOnly(directory, error, log);
     return Opening(directory, log, options).open();
+}
+
+GameStore readGameStore(const std::string& directory, Log& log) {
+    return Opening(directory, log, {}).read();
 }
 
 std::string defaultStoreDirectory() {

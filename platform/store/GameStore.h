@@ -43,6 +43,11 @@ struct SaveFileOptions {
 // notice, when nothing can be saved there.
 GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options = {});
 
+// What openGameStore would play on in `directory`, in a store in memory, with nothing on the disk
+// written or moved (an export). The notice says what could not be read; the refusal that a
+// game plays the save now. The directory must exist.
+GameStore readGameStore(const std::string& directory, Log& log);
+
 // $XDG_DATA_HOME/spinville, else ~/.local/share/spinville.
 std::string defaultStoreDirectory();
 

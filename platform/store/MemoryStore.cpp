@@ -44,8 +44,9 @@ bool MemoryStore::hasKey(std::string_view key) {
     return values_.find(key) != values_.end();
 }
 
-void MemoryStore::deleteAll() {
+bool MemoryStore::deleteAll() {
     values_.clear();
+    return true;
 }
 
 std::optional<StoredValue> MemoryStore::read(std::string_view key) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/store/FileHelpers.h"
 #include "platform/store/SaveFolder.h"
@@ -572,24 +573,37 @@ bool SaveFileStore::lockAgain(std::string* error) {
     return true;
 }
 
-void SaveFileStore::deleteAll() {
-    if (!entries_.empty() && file_) {
+// The erase is refused when its copy cannot be kept. Both looks at one key press (the hamster
+// room's controller and its camera each see the Delete key) make one reset: the second finds
+// nothing more to erase, or the same refusal, which is not told again.
+bool SaveFileStore::deleteAll() {
+    if (entries_.empty()) return true;
+    if (file_) {
         std::string error;
-        if (writeSnapshot(paths_.beforeReset(), entries_, sequence_, &error)) {
-            erasedCopy_ = paths_.beforeReset();
-        } else {
-            log_.warning("The saved game could not be copied to " + paths_.beforeReset() +
-                         " before it was erased (" + error + ").");
+        if (!writeSnapshot(paths_.beforeReset(), entries_, sequence_, &error)) {
+            if (refusedResetAt_ != sequence_) {
+                log_.warning("The saved game was not erased: it could not be copied to " +
+                             paths_.beforeReset() + " first (" + error + ").");
+                if (showProblem_)
+                    showProblem_("Your saved game was not erased: its copy could not be kept in " +
+                                 paths_.beforeReset() + " (" + error + ").");
+            }
+            refusedResetAt_ = sequence_;
+            return false;
         }
+        erasedCopy_ = paths_.beforeReset();
     }
     entries_.clear();
     entriesSize_ = 0;
     appendAll();
+    return true;
 }
 
+// Refused, the contents as they were, when the new contents cannot reach the disk.
 bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
     for (const StoredEntry& e : entries)
         if (e.first.size() > save_format::kMaxKeySize) return false;
+    if (!file_) return false;
     StoredEntries all(entries.begin(), entries.end());
     size_t size = entriesSize(all);
     if (save_format::allBodySize(size) > save_format::kLargestBody) {
@@ -597,10 +611,13 @@ bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
                      std::to_string(save_format::kLargestBody >> 20) + " MiB.");
         return false;
     }
-    entries_ = std::move(all);
-    entriesSize_ = size;
+    StoredEntries before = std::exchange(entries_, std::move(all));
+    size_t sizeBefore = std::exchange(entriesSize_, size);
     appendAll();
-    return true;
+    if (file_) return true;
+    entries_ = std::move(before);
+    entriesSize_ = sizeBefore;
+    return false;
 }
 
 // ---- durability ---------------------------------------------------------------------------

@@ -14,13 +14,15 @@
 //
 // flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
 // refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
-// what it erases in before-reset.sav. A data file that lost its name while the game ran (its
-// folder removed) is written again from memory, with the folder and its lock.
+// what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A data
+// file that lost its name while the game ran (its folder removed) is written again from memory,
+// with the folder and its lock.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -75,7 +77,7 @@ class SaveFileStore final : public KeyValueStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     bool hasKey(std::string_view key) override;
-    void deleteAll() override;
+    bool deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
@@ -83,8 +85,9 @@ class SaveFileStore final : public KeyValueStore {
     std::string erasedCopyPath() const override { return erasedCopy_; }
 
     bool saving() const { return file_ != nullptr; }
-    // Where the player learns that progress stopped being saved, or that the copies cannot be
-    // refreshed (once each); called on the game's thread from inside a write or a flush.
+    // Where the player learns that progress stopped being saved, that the copies cannot be
+    // refreshed (once each), or that a reset was refused; called on the game's thread from
+    // inside a write, a flush or a reset.
     void onProblem(std::function<void(const std::string&)> show) { showProblem_ = std::move(show); }
     uint64_t sequence() const { return sequence_; }
     // The sequence number of the last write the sync thread has seen reach the disk.
@@ -135,6 +138,7 @@ class SaveFileStore final : public KeyValueStore {
     bool goodCopyFailing_ = false;
     bool savingPaused_ = false;  // for want of room; tried again at each pause
     bool keyWarned_ = false;
+    std::optional<uint64_t> refusedResetAt_;  // the sequence at a reset that was refused
     int lockFd_;
     std::string erasedCopy_;
     std::function<void(const std::string&)> showProblem_;

@@ -209,10 +209,11 @@ bool BrowserStore::hasKey(std::string_view key) {
     return values_.find(key) != values_.end();
 }
 
-void BrowserStore::deleteAll() {
+bool BrowserStore::deleteAll() {
     for (const std::string& k : gameKeys()) storage_.remove(k);
     values_.clear();
     unsaved_.clear();
+    return true;
 }
 
 std::optional<StoredValue> BrowserStore::read(std::string_view key) {

@@ -62,7 +62,7 @@ class BrowserStore final : public KeyValueStore {
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     bool hasKey(std::string_view key) override;
-    void deleteAll() override;
+    bool deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;

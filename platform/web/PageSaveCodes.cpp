@@ -19,7 +19,7 @@ namespace spinville::web {
 
 namespace {
 
-std::function<desktop::GameRuntime*()> pasteTarget;
+std::function<runtime::GameRuntime*()> pasteTarget;
 
 std::string stamp() {
     std::time_t now = std::time(nullptr);
@@ -36,8 +36,8 @@ std::string beforeImportKey(const std::string& when) {
     return "spinville-before-import-" + when;
 }
 
-void addPageSaveCodes(desktop::RuntimeSettings& s, TextStorage& storage,
-                      std::function<desktop::GameRuntime*()> game) {
+void addPageSaveCodes(runtime::RuntimeSettings& s, TextStorage& storage,
+                      std::function<runtime::GameRuntime*()> game) {
     pasteTarget = std::move(game);
     spinville_page_watch_paste();
     s.copyText = [](const std::string& text) { spinville_page_copy_text(text.c_str()); };
@@ -73,13 +73,13 @@ extern "C" {
 
 // The test interface's export and import (savecode-library.js), between two frames.
 EMSCRIPTEN_KEEPALIVE char* spinville_test_export_save() {
-    spinville::desktop::GameRuntime* game =
+    spinville::runtime::GameRuntime* game =
         spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
     return copied(game ? game->exportSaveCode() : "");
 }
 
 EMSCRIPTEN_KEEPALIVE char* spinville_test_import_save(const char* code) {
-    spinville::desktop::GameRuntime* game =
+    spinville::runtime::GameRuntime* game =
         spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
     if (!game) return copied("refused: no game is running");
     spinville::SaveCodeContents contents = spinville::readSaveCode(code);
@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_import_save(const char* code) {
 // A text pasted into the page, or the clipboard's text asked for by the Paste button.
 EMSCRIPTEN_KEEPALIVE void spinville_on_paste(char* text) {
     std::optional<std::string> pasted = spinville::web::takePageText(text);
-    spinville::desktop::GameRuntime* game =
+    spinville::runtime::GameRuntime* game =
         spinville::web::pasteTarget ? spinville::web::pasteTarget() : nullptr;
     if (pasted && game) game->pasteSaveCode(*pasted);
 }

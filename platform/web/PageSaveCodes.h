@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/desktop/GameRuntime.h"
+#include "platform/runtime/GameRuntime.h"
 #include "platform/web/BrowserStore.h"
 
 namespace spinville::web {
@@ -15,7 +15,7 @@ namespace spinville::web {
 std::string beforeImportKey(const std::string& stamp);
 
 // Fills the save-code settings of a page's runtime. `game` gives the running game, or null.
-void addPageSaveCodes(desktop::RuntimeSettings& settings, TextStorage& storage,
-                      std::function<desktop::GameRuntime*()> game);
+void addPageSaveCodes(runtime::RuntimeSettings& settings, TextStorage& storage,
+                      std::function<runtime::GameRuntime*()> game);
 
 }  // namespace spinville::web

@@ -1,4 +1,4 @@
-// spinville in a browser page: the shared window runtime driven by the browser's frame
+// spinville in a browser page: the runtime the window shares, driven by the browser's frame
 // callback, with the page's storage, the browser's languages, the page's life cycle (hidden,
 // left, shown again), screenshots offered as downloads and, with ?testapi in the address, the
 // test interface `window.spinville`.
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/core/AssetPaths.h"
-#include "platform/desktop/GameRuntime.h"
-#include "platform/desktop/ScreenPoint.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/GameRuntime.h"
+#include "platform/runtime/ScreenPoint.h"
 #include "platform/web/BrowserLocale.h"
 #include "platform/web/BrowserStore.h"
 #include "platform/web/LocalStorage.h"
@@ -31,9 +31,9 @@ namespace spinville::web {
 
 namespace {
 
-using desktop::FrameOutcome;
-using desktop::GameRuntime;
-using desktop::RuntimeSettings;
+using runtime::FrameOutcome;
+using runtime::GameRuntime;
+using runtime::RuntimeSettings;
 
 // Where the page's preloaded files are, and where pictures wait to be downloaded.
 constexpr const char* kAssetsDir = "/assets";
@@ -47,7 +47,7 @@ constexpr const char* kSettingsKey = "spinville-settings";
 // fall exactly on the frame pacer's times).
 constexpr double kFrameSlackSeconds = 0.004;
 
-class PageSettingsStorage final : public desktop::SettingsStorage {
+class PageSettingsStorage final : public runtime::SettingsStorage {
   public:
     explicit PageSettingsStorage(TextStorage& storage) : storage_(storage) {}
     std::optional<std::string> read(std::string&) override { return storage_.get(kSettingsKey); }
@@ -183,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto point = spinville::desktop::screenPointOf(game->engine()->scene(), *object,
+    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
                                                    game->ui().boxes(), game->windowSize());
     if (!point) return 0;
     out[0] = point->x;

@@ -2,17 +2,20 @@
 // key by key and type by type, without a display; every refusal has its exit status and keeps
 // the save as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "savecode/SaveCode.h"
+#include "tests/support/OwnMounts.h"
 #include "tests/support/ScratchDir.h"
 
 namespace spinville::desktop {
@@ -246,6 +249,139 @@ TEST_F(SaveCodeCommand, EachOutcomeHasItsExitStatusAndARefusalChangesNothing) {
     expectIdentical(entriesOf(played), before);
     EXPECT_TRUE(beforeImportCopies(played).empty()) << "nothing was replaced, nothing kept";
     EXPECT_FALSE(fs::exists(work + "/absent")) << "an export makes no save folder";
+}
+
+// Every file of a save folder with its bytes, to show that nothing there changed.
+std::map<std::string, std::string> folderContents(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != "game.lock") files[e.path().filename()] = readFile(e.path());
+    return files;
+}
+
+// The save of `played` alone in a folder of its own (in place of a launch of its own there).
+void copySave(const std::string& played, const std::string& to) {
+    fs::create_directories(to);
+    fs::copy_file(played + "/data.sav", to + "/data.sav", fs::copy_options::overwrite_existing);
+}
+
+// An import the disk cannot take: the store falls back to memory at its open, so nothing of the
+// code would be kept. Refused with the reason, exit status 1, the folder exactly as it was (no
+// copy of the save it did not replace).
+TEST_F(SaveCodeCommand, AnImportThatCannotReachTheDiskIsRefusedAndChangesNothing) {
+    const std::string code = work + "/code.txt";
+    writeFile(code,
+              encodeSaveCode({{"Parsel", StoredValue{StoredValue::Type::Int, 9, 0, ""}}}) + "\n");
+    struct Case {
+        const char* what;
+        bool ownDisk;  // a small disk of its own, filled up
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in the way of the fresh save file", false, "File exists"},
+        {"a full disk", true, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string store = work + "/" + std::to_string(&c - cases);
+        fs::create_directories(store);
+        // 0: refused as it should be; 77: no mounts here; else what went wrong.
+        auto importAndCheck = [&]() -> int {
+            if (c.ownDisk && !testing::mountSmallDisk(store, "6m")) return testing::kNoOwnMounts;
+            copySave(played, store);
+            if (c.ownDisk) {
+                testing::fillUp(store);
+            } else {
+                fs::create_directory(store + "/data.sav.build");
+            }
+            const auto before = folderContents(store);
+            Finished r = spinville({"--store", store, "--import-save", code}, work);
+            if (r.status != 1) return 10;
+            if (r.err.find(c.reason) == std::string::npos) return 11;
+            if (r.err.find("not changed") == std::string::npos) return 12;
+            if (r.out.find("now holds") != std::string::npos) return 13;
+            if (folderContents(store) != before) return 14;
+            return 0;
+        };
+        int result = c.ownDisk ? testing::withOwnMounts(importAndCheck) : importAndCheck();
+        if (result == testing::kNoOwnMounts) {
+            std::printf("skipped: %s (no mounts allowed here)\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(result, 0) << "see " << work << "/err: " << readFile(work + "/err");
+    }
+}
+
+// An export only reads: the save folder keeps every byte (no fresh data.sav is written), and
+// a folder the player may not write exports all the same, without a word about saving.
+TEST_F(SaveCodeCommand, AnExportOnlyReadsTheSave) {
+    const auto before = folderContents(played);
+    Finished exported = spinville({"--store", played, "--export-save", work + "/a.txt"}, work);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(folderContents(played) == before) << "the save folder changed";
+    EXPECT_EQ(exported.err, "");
+
+    int result = testing::withOwnMounts([&]() -> int {
+        if (!testing::mountReadOnly(played)) return testing::kNoOwnMounts;
+        Finished r = spinville({"--store", played, "--export-save", work + "/b.txt"}, work);
+        if (r.status != 0) return 10;
+        if (r.err.find("cannot be saved") != std::string::npos) return 11;
+        if (!r.err.empty()) return 12;
+        return readFile(work + "/b.txt") == readFile(work + "/a.txt") ? 0 : 13;
+    });
+    if (result == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
+    EXPECT_EQ(result, 0) << readFile(work + "/err");
+}
+
+// The code goes to a file beside FILE that takes its place only once it is whole: a full disk
+// leaves the FILE that was there intact, says so, and leaves no half-written file behind.
+TEST_F(SaveCodeCommand, AnExportThatFailsLeavesTheOldFileIntact) {
+    const std::string disk = work + "/disk";
+    fs::create_directories(disk);
+    int result = testing::withOwnMounts([&]() -> int {
+        if (!testing::mountSmallDisk(disk, "64k")) return testing::kNoOwnMounts;
+        const std::string file = disk + "/my save.txt";
+        writeFile(file, "SPIN1.the-code-of-last-week\n");
+        testing::fillUp(disk);
+        Finished r = spinville({"--store", played, "--export-save", file}, work);
+        if (r.status != 1) return 10;
+        if (r.err.find("left as it was") == std::string::npos) return 11;
+        if (readFile(file) != "SPIN1.the-code-of-last-week\n") return 12;
+        for (const auto& e : fs::directory_iterator(disk))
+            if (e.path().filename() != "my save.txt" && e.path().filename() != "filler") return 13;
+        return 0;
+    });
+    if (result == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
+    EXPECT_EQ(result, 0) << readFile(work + "/err");
+}
+
+// An import reads a regular file or standard input; anything else is refused with a message at
+// once, never waited on (a named pipe without a writer hung the command).
+TEST_F(SaveCodeCommand, AnImportReadsOnlyARegularFileOrStandardInput) {
+    const std::string pipe = work + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(work + "/folder");
+    struct Case {
+        std::string file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {pipe, "a named pipe"},
+        {work + "/folder", "a folder"},
+        {"/dev/zero", "a device"},
+    };
+    const auto before = folderContents(played);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The time limit only keeps a hang from stopping the suite.
+        Finished r =
+            run("timeout",
+                {"20", SPINVILLE_DESKTOP_BINARY, "--store", played, "--import-save", c.file}, work);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(folderContents(played) == before);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -21,14 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "Sanitizers.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/SaveCodePanel.h"
-#include "platform/desktop/SceneMath.h"
-#include "platform/desktop/Settings.h"
-#include "platform/desktop/SettingsPanel.h"
-#include "platform/desktop/UiLayout.h"
 #include "platform/headless/HeadlessInput.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/headless/RecordedAudio.h"
@@ -36,10 +31,17 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/SaveCodePanel.h"
+#include "platform/runtime/SceneMath.h"
+#include "platform/runtime/Settings.h"
+#include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/UiLayout.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFormat.h"
 #include "state/GameData.h"
+#include "tests/support/Sanitizers.h"
 
 extern char** environ;
 
@@ -48,6 +50,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+// The window is the runtime's: its layout, settings and camera are what the test checks against.
+using namespace spinville::runtime;
 
 constexpr int kWidth = 960, kHeight = 540;  // wide enough that the first parcel is in view
 
@@ -136,6 +140,31 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// Polls for `sign` (something the game itself writes or shows) until it holds; false after
+// `limit`, which only keeps a game that never gives the sign from stopping the suite.
+bool waitFor(const std::function<bool()>& sign, std::chrono::seconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!sign()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// A value in the save of a game that is running: every write is in its file the moment it is
+// made, so what it holds is the game's own sign of what it has done.
+std::optional<StoredValue> savedNow(const std::string& store, const std::string& key) {
+    std::ifstream in(store + "/data.sav", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    auto contents =
+        save_format::read(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &why);
+    if (!contents) return std::nullopt;
+    auto it = contents->entries.find(key);
+    if (it == contents->entries.end()) return std::nullopt;
+    return it->second;
+}
+
 // Where the scene draws `name` when the game has just started, in a kWidth x kHeight view.
 glm::vec2 drawnAtStart(const std::string& name) {
     MemoryLog log;
@@ -177,7 +206,7 @@ glm::vec2 drawnAtStart(const std::string& name) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (builtWithSanitizers())
+        if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the window test runs in the normal build (software GL under the "
                             "sanitizers is too slow and its drivers' leaks are not ours)";
         if (!onPath("Xvfb") || !onPath("xdotool"))
@@ -229,7 +258,13 @@ class WindowTest : public ::testing::Test {
         std::string geometry = run(xdo_ + "getwindowgeometry --shell " + window_);
         std::sscanf(geometry.substr(geometry.find("X=")).c_str(), "X=%d", &x_);
         std::sscanf(geometry.substr(geometry.find("Y=")).c_str(), "Y=%d", &y_);
-        std::this_thread::sleep_for(1500ms);  // the first frames run
+        // The income tick writes the coins from the first frames on: the game is playing.
+        ASSERT_TRUE(waitFor([&] { return savedNow(dir_ + "/store", "Coins").has_value(); }, 60s))
+            << "the game never played; see " << dir_ << "/game.log";
+    }
+
+    std::optional<StoredValue> saved(const std::string& key) {
+        return savedNow(dir_ + "/store", key);
     }
 
     GameStore storeAfterwards() {
@@ -258,11 +293,17 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     // A relative move after the absolute one, or SDL keeps the old pointer position.
     run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
         " mousemove_relative 1 0 click 1");
-    std::this_thread::sleep_for(800ms);  // the parcel is counted a tenth of a second later
+    // The parcel is counted a tenth of a second later.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto parcels = saved("Parsel");
+            return parcels && parcels->intValue == 1;
+        },
+        60s));
     run(xdo + "key space");
     fs::path shot = fs::path(dir_) / "shots" / "screenshot0.png";
-    for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(100ms);
-    std::this_thread::sleep_for(500ms);  // a few more frames, however slow the machine
+    EXPECT_TRUE(waitFor([&] { return fs::exists(shot); }, 60s));
+    // The picture is written whole within its frame; the game ends after that frame.
     EXPECT_EQ(game.stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb.stop(5s);
 
@@ -295,11 +336,27 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
         int px = x_ + static_cast<int>(at.x), py = y_ + static_cast<int>(at.y);
         run(xdo_ + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
             " mousemove_relative 1 0 click 1");
-        std::this_thread::sleep_for(1200ms);  // the panel slides in, however slow the machine
+    };
+    const std::string file = settingsPathIn(dir_ + "/store");
+    auto kept = [&] {
+        std::ifstream in(file);
+        return settingsFromJson(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    };
+    // A choice is taken once the file says so. A click that came while the panel still slid in
+    // lands on its title, which does nothing; then the choice is clicked again.
+    auto choose = [&](glm::vec2 at, const std::function<bool(const Settings&)>& taken) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            click(at);
+            if (waitFor([&] { return taken(kept()); }, 3s)) return true;
+        }
+        return false;
     };
     click(SettingsPanel::gearRect(fit).centre());
-    click(layout.choiceRect(fit, 0, 1).centre());  // music off
-    click(layout.choiceRect(fit, 2, 0).centre());  // 30 frames a second
+    EXPECT_TRUE(choose(layout.choiceRect(fit, 0, 1).centre(),
+                       [](const Settings& s) { return !s.music; }));  // music off
+    EXPECT_TRUE(choose(layout.choiceRect(fit, 2, 0).centre(),
+                       [](const Settings& s) { return s.frameRate == 30; }));  // 30 a second
     EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb_->stop(5s);
 
@@ -315,7 +372,8 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
 TEST_F(WindowTest, HidingTheWindowPausesTheGame) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     run(xdo_ + "windowunmap " + window_);
-    std::this_thread::sleep_for(1000ms);
+    // The pause handler writes the time of the pause.
+    EXPECT_TRUE(waitFor([&] { return saved("LAST_LOGIN").has_value(); }, 60s));
     // Killed while hidden: what the pause handler wrote is in the store all the same.
     game_.reset();
     GameStore opened = storeAfterwards();

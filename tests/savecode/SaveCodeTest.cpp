@@ -254,7 +254,7 @@ class RefusingStore final : public KeyValueStore {
     void setFloat(std::string_view k, float v) override { inner.setFloat(k, v); }
     void setString(std::string_view k, std::string_view v) override { inner.setString(k, v); }
     bool hasKey(std::string_view k) override { return inner.hasKey(k); }
-    void deleteAll() override { inner.deleteAll(); }
+    bool deleteAll() override { return inner.deleteAll(); }
     std::vector<StoredEntry> entries() override { return inner.entries(); }
     bool replaceAll(const std::vector<StoredEntry>&) override { return false; }
     MemoryStore inner;
@@ -305,6 +305,47 @@ TEST(SaveCode, TheSummaryShowsParcelsWheelsHamstersAndCoinsAsTheGameDoes) {
     EXPECT_EQ(contents.summary.coins, formatAmount(1.25e-6f, 0.0f, Ladder::Full, false));
     EXPECT_EQ(describe(contents.summary),
               "12 parcels, 1 wheel, 7 hamsters and " + contents.summary.coins + " coins");
+}
+
+// Values no play makes are summed up as the game will play them: an amount that is no number
+// as its default, a count within what the city and the hamster room hold.
+TEST(SaveCode, TheSummaryShowsWhatTheGameWillRead) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<StoredEntry> entries;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"coins that are not a number",
+         {{"Coins", floatValue(std::numeric_limits<float>::quiet_NaN())}},
+         "0 parcels, 0 wheels, 0 hamsters and 10 coins"},
+        {"infinite coins",
+         {{"Coins", floatValue(inf)}},
+         "0 parcels, 0 wheels, 0 hamsters and 10 coins"},
+        {"infinitely few coins",
+         {{"Coins", floatValue(-inf)}},
+         "0 parcels, 0 wheels, 0 hamsters and 10 coins"},
+        {"fewer than no parcels", {{"Parsel", intValue(-5)}}, "0 parcels, 0 wheels, 0 hamsters"},
+        {"more parcels than the city has",
+         {{"Parsel", intValue(2147483647)}},
+         "25 parcels, 0 wheels, 0 hamsters"},
+        {"more wheels than there are slots",
+         {{"Carksatildi", intValue(2147483647)}},
+         "0 parcels, 10 wheels, 0 hamsters"},
+        {"more hamsters than the wheels hold",
+         {{"Hamstersayisi", intValue(2147483647)}},
+         "0 parcels, 0 wheels, 30 hamsters"},
+        {"fewer than no hamsters",
+         {{"Hamstersayisi", intValue(-1)}},
+         "0 parcels, 0 wheels, 0 hamsters"},
+    };
+    for (const Case& c : cases) {
+        SaveCodeContents contents = readSaveCode(encodeSaveCode(c.entries));
+        ASSERT_TRUE(contents.ok()) << c.what << ": " << contents.error;
+        EXPECT_TRUE(describe(contents.summary).starts_with(c.says))
+            << c.what << ": " << describe(contents.summary);
+    }
 }
 
 }  // namespace

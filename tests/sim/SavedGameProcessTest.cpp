@@ -2,6 +2,7 @@
 // syncs the save before it exits, and a second runner on the same save refuses to start.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,35 +11,38 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace spinville {
 namespace {
 
 using ::testing::HasSubstr;
 
-// A runner with its script on a pipe that stays open, its standard output and error in files.
+// A runner with its script on a pipe that stays open and its standard output on another, so
+// that the test can wait for the lines it prints; its standard error goes to a file.
 class Runner {
   public:
-    Runner(const std::string& store, const std::string& out) {
-        int in[2];
-        if (::pipe(in) != 0) return;
+    Runner(const std::string& store, const std::string& err) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
             ::close(in[1]);
-            std::string err = out + ".err";
-            std::freopen(out.c_str(), "w", stdout);
+            ::close(out[0]);
             std::freopen(err.c_str(), "w", stderr);
             ::execl(SPINVILLE_SIM_BINARY, SPINVILLE_SIM_BINARY, "--store", store.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);
+        ::close(out[1]);
         script_ = in[1];
+        output_ = out[0];
     }
     ~Runner() {
         if (script_ >= 0) ::close(script_);
+        if (output_ >= 0) ::close(output_);
         if (pid_ > 0 && !exited_) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -47,24 +51,41 @@ class Runner {
     void say(const std::string& lines) {
         ASSERT_EQ(::write(script_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
     }
-    // The exit status (128 + N for a signal it handled), or -1 when it did not end in time.
+    // Waits until the runner has printed `line` (the sign that the script ran up to the echo
+    // that prints it); false when it ended or went quiet for `limit` first.
+    bool waitForLine(const std::string& line, std::chrono::seconds limit) {
+        while (printed_.find(line + "\n") == std::string::npos)
+            if (readMore(limit) != Read::Some) return false;
+        return true;
+    }
+    // The exit status (128 + N for a signal it handled), or -1 when it did not end within
+    // `limit`. Its output closes when it ends.
     int wait(std::chrono::seconds limit) {
-        auto end = std::chrono::steady_clock::now() + limit;
+        Read read = Read::Some;
+        while (read == Read::Some) read = readMore(limit);
         int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        if (read == Read::Quiet || ::waitpid(pid_, &status, 0) != pid_) return -1;
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     pid_t pid() const { return pid_; }
 
   private:
+    enum class Read { Some, Closed, Quiet };
+    Read readMore(std::chrono::seconds limit) {
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(limit.count() * 1000)) <= 0) return Read::Quiet;
+        char buffer[256];
+        ssize_t n = ::read(output_, buffer, sizeof buffer);
+        if (n <= 0) return Read::Closed;
+        printed_.append(buffer, static_cast<size_t>(n));
+        return Read::Some;
+    }
+
     pid_t pid_ = -1;
     int script_ = -1;
+    int output_ = -1;
+    std::string printed_;
     bool exited_ = false;
 };
 
@@ -96,11 +117,9 @@ TEST_F(SavedGameProcess, EachEndingSignalRunsThePauseHandlersAndSyncs) {
         SCOPED_TRACE(strsignal(sig));
         std::string store = dir + "/store-" + std::to_string(sig);
         {
-            Runner game(store, dir + "/out");
+            Runner game(store, dir + "/err");
             game.say("launch\nclock +100\nwait 1\necho ready\n");
-            for (int i = 0; i < 500 && !std::filesystem::exists(store + "/data.sav"); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ASSERT_TRUE(game.waitForLine("ready", std::chrono::seconds(60)));
             ::kill(game.pid(), sig);
             EXPECT_EQ(game.wait(std::chrono::seconds(10)), 128 + sig);
         }
@@ -111,9 +130,8 @@ TEST_F(SavedGameProcess, EachEndingSignalRunsThePauseHandlersAndSyncs) {
 TEST_F(SavedGameProcess, ASecondRunnerOnTheSameSaveRefusesWithOneLine) {
     std::string store = dir + "/store";
     Runner first(store, dir + "/first");
-    first.say("launch\ntap buy1\nwait 0.3\n");
-    for (int i = 0; i < 500 && !std::filesystem::exists(store + "/data.sav"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    first.say("launch\ntap buy1\nwait 0.3\necho playing\n");
+    ASSERT_TRUE(first.waitForLine("playing", std::chrono::seconds(60)));
     std::string command = "echo launch | " SPINVILLE_SIM_BINARY " --store " + store + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;

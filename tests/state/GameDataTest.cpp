@@ -46,7 +46,7 @@ class RecordingStore final : public KeyValueStore {
         inner.setString(key, value);
     }
     bool hasKey(std::string_view key) override { return inner.hasKey(key); }
-    void deleteAll() override { inner.deleteAll(); }
+    bool deleteAll() override { return inner.deleteAll(); }
     std::optional<StoredValue> read(std::string_view key) override { return inner.read(key); }
     std::vector<StoredEntry> entries() override { return inner.entries(); }
     bool replaceAll(const std::vector<StoredEntry>& all) override { return inner.replaceAll(all); }

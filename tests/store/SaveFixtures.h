@@ -1,18 +1,13 @@
 #pragma once
 // What the store tests build saves with: saves of earlier versions of the game (an LMDB
 // environment), child processes with mounts of their own (a full disk, a read-only folder).
-#include <fcntl.h>
 #include <lmdb.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/store/StoredValue.h"
+#include "tests/support/OwnMounts.h"
 
 namespace spinville::testing {
 
@@ -57,35 +52,6 @@ inline StoredValue textValue(std::string v) {
     s.type = StoredValue::Type::Text;
     s.text = std::move(v);
     return s;
-}
-
-inline constexpr int kNoOwnMounts = 77;
-
-// Runs `body` in a child process with mounts of its own (so that it may mount a small or a
-// read-only file system without touching the machine's); the child's exit status: `body`'s
-// result, kNoOwnMounts when the system allows no mounts here, or -1 when it died.
-inline int withOwnMounts(const std::function<int()>& body) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(kNoOwnMounts);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Fills the file system that holds `directory` to the last byte.
-inline void fillUp(const std::string& directory) {
-    int fd = ::open((directory + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    static const char block[1 << 16] = {};
-    size_t size = sizeof block;
-    while (size > 0) {
-        if (::write(fd, block, size) < 0) size /= 2;
-    }
-    ::close(fd);
 }
 
 }  // namespace spinville::testing

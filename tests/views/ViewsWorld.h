@@ -18,18 +18,18 @@ namespace spinville::test {
 
 class ViewsWorld {
   public:
-    // `scene` empty: the game's own scene.
-    explicit ViewsWorld(const std::string& scene = "") {
+    // `scene` empty: the game's own scene. The store is one in memory unless `makeStore` is set.
+    explicit ViewsWorld(const std::string& scene = "", ScriptRunner::StoreFactory makeStore = {}) {
         registerGameComponents(registry_);
         SimOptions options;
         options.scene = scene;
         options.now = *parseIsoLocalTime("2026-01-01 12:00:00");
-        runner_ = std::make_unique<ScriptRunner>(
-            options, registry_,
-            [](Log& log) -> std::unique_ptr<KeyValueStore> {
+        if (!makeStore)
+            makeStore = [](Log& log) -> std::unique_ptr<KeyValueStore> {
                 return std::make_unique<MemoryStore>(log);
-            },
-            makeIcuLocale("en-US"), out_);
+            };
+        runner_ = std::make_unique<ScriptRunner>(options, registry_, makeStore,
+                                                 makeIcuLocale("en-US"), out_);
     }
 
     void run(std::string_view lines) {

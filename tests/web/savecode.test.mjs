@@ -55,9 +55,11 @@ await steps([
     if (!said.includes("spinville-before-import-")) throw new Error(`no copy named: ${said}`);
     const values = await pageValues();
     if (values !== grownValues) throw new Error(`page:\n${values}\nnative:\n${grownValues}`);
-    await new Promise((r) => setTimeout(r, 1000));
-    const kept = await page.evaluate(() => Object.keys(localStorage).filter(
-      (k) => k.startsWith("spinville-before-import-")).length);
+    // The copy of the replaced save is the page's own sign that the import has been kept.
+    const copies = () => Object.keys(localStorage).filter(
+      (k) => k.startsWith("spinville-before-import-")).length;
+    await page.waitForFunction(copies, {timeout: 20000});
+    const kept = await page.evaluate(copies);
     if (kept !== 1) throw new Error(`${kept} copies of the replaced save kept`);
   }],
   ["after a reload the page still has it", async () => {

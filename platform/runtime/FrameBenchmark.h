@@ -1,0 +1,60 @@
+#pragma once
+// The frame benchmark: a warm-up, `frames` frames in the full city, the glide into the hamster
+// room and `frames` frames there, one frame at a time as the platform's loop runs them. It
+// times each frame from the end of the one before and prints the median and 99th percentile
+// of each view.
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace spinville::runtime {
+
+// Every parcel bought, every building open, ten full top wheels, the tutorial over.
+void fillCityForBenchmark();
+
+double percentile(std::vector<double> values, double p);
+
+class FrameBenchmark {
+  public:
+    using Clock = std::chrono::steady_clock;
+    // What the game does once a frame is over.
+    enum class Next { Play, CityPicture, EnterHamsterRoom, RoomPicture, Report };
+
+    explicit FrameBenchmark(int frames);
+
+    // The frame just drawn ended at `end` and drew `objects` objects of `vertices` vertices.
+    Next frameDone(Clock::time_point end, size_t objects, size_t vertices);
+    bool finished() const { return phase_ >= phases_.size(); }
+
+    struct Setting {
+        int width, height, drawableWidth, drawableHeight;
+        std::string videoDriver, renderer;
+        double firstFrameSeconds;
+        double peakMemoryMegabytes;  // negative when unknown
+    };
+    // Prints the figures on standard output.
+    void report(const Setting& setting) const;
+
+  private:
+    struct View {
+        std::vector<double> millis;
+        size_t objects = 0, vertices = 0;
+    };
+    struct Phase {
+        int frames;
+        View* timed;    // null: not timed
+        View* counted;  // the view whose drawn objects the phase's last frame gives
+        Next after;
+    };
+
+    int frames_;
+    View city_, room_;
+    std::vector<Phase> phases_;
+    size_t phase_ = 0;
+    int played_ = 0;
+    bool started_ = false;
+    Clock::time_point last_;
+};
+
+}  // namespace spinville::runtime

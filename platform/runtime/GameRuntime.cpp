@@ -1,0 +1,522 @@
+#include "platform/runtime/GameRuntime.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "display/AmountFormat.h"
+#include "hamster/WheelSlots.h"
+#include "platform/runtime/AdOverlay.h"
+#include "platform/runtime/Meshes.h"
+#include "platform/runtime/Picking.h"
+#include "platform/runtime/SaveCodeReader.h"
+#include "platform/runtime/SceneMath.h"
+#include "platform/runtime/SignLabels.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
+#include "state/GameData.h"
+
+namespace spinville::runtime {
+
+namespace {
+
+// The price written on a sign: the parcel for sale (its buy object carries the tag "Buy1")
+// costs the next parcel's price, the hamster room's sale sign tabelaN the wheel of slot N. In
+// the amount text the game shows for that price in its panels.
+std::optional<std::string> signPrice(const SceneObject& entry) {
+    const GameObject& object = *entry.object;
+    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    int slot = 0;
+    char rest = 0;
+    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
+        slot <= kWheelSlotCount)
+        return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = GameRuntime::Clock;
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Longest frame the game is told of: after a stall (a window drag, a slow disk) the game
+// takes a third of a second rather than a jump.
+constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
+constexpr float kNoticeSeconds = 8.0f;
+
+// A message box needs a screen: none with SDL's offscreen driver or without a display.
+bool canShowMessageBox() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+void StreamLog::plain(std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+}
+
+void StreamLog::warning(std::string_view line) {
+    std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+GameRuntime::GameRuntime(RuntimeSettings settings, std::unique_ptr<Locale> locale,
+                         Clock::time_point started)
+    : settings_(std::move(settings)),
+      started_(started),
+      locale_(std::move(locale)),
+      ads_(settings_.ads, log_) {}
+
+GameRuntime::~GameRuntime() {
+    finish();
+}
+
+bool GameRuntime::openStore() {
+    if (!settings_.openStore) {
+        store_ = std::make_unique<MemoryStore>(log_);
+    } else {
+        GameStore opened = settings_.openStore(log_);
+        if (opened.refusal) {
+            std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+            if (canShowMessageBox() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
+                std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
+            return false;
+        }
+        if (opened.notice) {
+            showNotice(*opened.notice);
+            std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
+        }
+        // A disk that fills up in play is told on the screen as well as in the log.
+        if (opened.saveFile)
+            opened.saveFile->onProblem([this](const std::string& text) { showNotice(text); });
+        store_ = std::move(opened.store);
+    }
+    if (!store_) return false;
+    GameData::attach(store_.get());
+    GameData::unload();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) fillCityForBenchmark();
+    return true;
+}
+
+void GameRuntime::updateSizes() {
+    window_->size(width_, height_);
+    window_->drawableSize(drawableWidth_, drawableHeight_);
+    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    fit_ = fitCanvas(windowSize(), insets_);
+    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void GameRuntime::setPaused(bool paused) {
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
+    if (paused) store_->flush();
+    // The time away is no frame (a page's frames stop altogether while it is hidden).
+    if (!paused) lastFrame_ = Clock::now();
+}
+
+void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
+    insets_ = glm::vec4(top, right, bottom, left);
+    if (window_) updateSizes();
+}
+
+void GameRuntime::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void GameRuntime::handleEvent(const SDL_Event& e) {
+    ui_.processEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_DROPFILE:
+            // A save-code file dropped on the window goes into the import box.
+            dropSaveCodeFile(e.drop.file);
+            SDL_free(e.drop.file);
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:  // phones
+            setPaused(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(false);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hadFocus_ = true;
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSizes();
+                    break;
+                default:
+                    break;
+            }
+            // A window that never had the focus (a test display with no window manager) is
+            // not paused for the lack of it.
+            if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
+                setPaused(minimised_ || (hadFocus_ && !focused_));
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // While the save-code panel is open its keys are not the game's (Delete typed into
+            // the import box would erase the save).
+            if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
+            return;
+        default:
+            input_.handle(e);
+            return;
+    }
+}
+
+void GameRuntime::step(float dt) {
+    // A confirmed import replaces the save and the scene before the frame, not within one.
+    saveFlow_->finishImport();
+    if (quit_) return;
+    const bool covered = ads_.showing().has_value() || saveFlow_->open();
+    input_.setBlocked(covered);
+    ads_.update(secondsSince(started_));
+    ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
+    Scene& scene = engine_->scene();
+    // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
+    // the advert, or the save-code panel) has the pointer.
+    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
+        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
+        if (GameObject* hit = pickCollider(scene, ray)) {
+            animation_.press(*hit);
+            engine_->tap(*hit);
+        }
+    }
+    engine_->frame(dt);
+    animation_.update(scene, dt);
+    particles_.update(scene, engine_->time(), dt);
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   cameraPose(scene.mainCamera()),
+                   {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    Settings chosen = playerSettings_->get();
+    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
+        playerSettings_->set(chosen);
+        applySettings();
+    }
+    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
+    drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
+    noticeLeft_ -= dt;
+    ui_.notice(notice_, noticeLeft_, fit_);
+    ui_.endFrame();
+    for (GameObject* button : pressed) engine_->press(*button);
+}
+
+void GameRuntime::drawFrame(int width, int height, float factor) {
+    renderer_.draw(width, height);
+    ui_.draw(factor);
+}
+
+void GameRuntime::render() {
+    renderer_.prepare(engine_->scene(), animation_, particles_,
+                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    drawFrame(drawableWidth_, drawableHeight_, 1.0f);
+    size_t shotsBefore = capture_->written().size();
+    capture_->takePending(drawableWidth_, drawableHeight_, settings_.window.msaa,
+                          [this](int w, int h, float factor) { drawFrame(w, h, factor); });
+    if (settings_.screenshotWritten)
+        for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
+            settings_.screenshotWritten(capture_->written()[i]);
+    window_->swap();
+    // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
+    // software renderer would queue frames without end: wait for each frame to be drawn.
+    if (offscreen_ || settings_.finishEachFrame) glFinish();
+    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
+}
+
+int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
+    // The pause handler runs while the store is still open; then everything written is forced
+    // to the disk and the store is closed.
+    if (engine_) {
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
+        engine_->destroy();
+        engine_.reset();
+    }
+    if (store_) {
+        GameData::attach(nullptr);
+        store_.reset();
+    }
+    return 0;
+}
+
+int GameRuntime::start() {
+    setAmountDecimalMark(locale_->decimalMark());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    window_ = GlWindow::open(settings_.window, error);
+    if (!window_) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    if (!openStore()) return 1;
+    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
+    setUpSaveCodes();
+    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
+
+    registerGameComponents(registry_);
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
+                      audio_.get(), &input_, &overUi_,      capture_.get()};
+    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(registry_, services, seed);
+    updateSizes();
+    scenePath_ =
+        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        engine_.reset();
+        finish();
+        return 2;
+    }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = modelMesh(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
+    engine_->launch();
+    if (settings_.benchmarkFrames > 0)
+        benchmark_ = std::make_unique<FrameBenchmark>(settings_.benchmarkFrames);
+    lastFrame_ = Clock::now();
+    return 0;
+}
+
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
+}
+
+void GameRuntime::dropSaveCodeFile(const char* path) {
+    if (!saveFlow_ || !path || benchmark_) return;
+    std::string error;
+    std::optional<std::string> text = readSaveCodeAt(path, error);
+    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
+    // A file that cannot be read shows its reason where a code's fault would show.
+    pasteSaveCode(text ? *text : error);
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    GameData::unload();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
+}
+
+FrameOutcome GameRuntime::frame() {
+    if (!engine_) return FrameOutcome::Quit;
+    frameBegan_ = Clock::now();
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return FrameOutcome::Quit;
+    if (benchmark_) return benchmarkFrame();
+    if (paused_) {
+        // Nothing runs while the game is paused; the time away is no frame.
+        lastFrame_ = frameBegan_;
+        return FrameOutcome::Paused;
+    }
+    float dt = std::min(
+        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
+        kMaxFrameSeconds);
+    lastFrame_ = frameBegan_;
+    step(dt);
+    render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    return FrameOutcome::Drawn;
+}
+
+double GameRuntime::secondsToNextFrame() const {
+    if (benchmark_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
+    return std::max(0.0, pacer_.frameSeconds() - spent);
+}
+
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+}
+
+bool GameRuntime::busy() {
+    bool cameraMoved = false;
+    if (GameObject* camera = engine_->scene().mainCamera()) {
+        CameraPose pose = cameraPose(camera);
+        if (lastCamera_) {
+            constexpr float kStill = 1e-4f;
+            glm::vec3 moved = pose.position - lastCamera_->position;
+            glm::quat turned = pose.rotation - lastCamera_->rotation;
+            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
+                          glm::dot(turned, turned) > kStill * kStill;
+        }
+        lastCamera_ = pose;
+    }
+    double now = secondsSince(started_);
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
+           settingsPanel_.animating(now) || savePanel_->animating(now) ||
+           ads_.showing().has_value();
+}
+
+void GameRuntime::printStats() const {
+    if (!settings_.stats || statsPrinted_) return;
+    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
+        const FramePacer::Tally& t = pacer_.tally(state);
+        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
+                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
+    }
+    std::fflush(stdout);
+}
+
+FrameOutcome GameRuntime::benchmarkFrame() {
+    step(kBenchmarkFrameSeconds);
+    render();
+    switch (
+        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
+        case FrameBenchmark::Next::Play:
+            break;
+        case FrameBenchmark::Next::CityPicture:
+            if (settings_.benchmarkPictures) capture_->capture("benchmark-city.png", 1);
+            break;
+        case FrameBenchmark::Next::RoomPicture:
+            if (settings_.benchmarkPictures) capture_->capture("benchmark-hamster-room.png", 1);
+            break;
+        case FrameBenchmark::Next::EnterHamsterRoom:
+            if (GameObject* building = engine_->find("hamsterBuilding")) engine_->tap(*building);
+            break;
+        case FrameBenchmark::Next::Report: {
+            FrameBenchmark::Setting s{
+                width_,
+                height_,
+                drawableWidth_,
+                drawableHeight_,
+                window_->videoDriver(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                firstFrameSeconds_,
+                settings_.peakMemoryMegabytes ? settings_.peakMemoryMegabytes() : -1.0};
+            benchmark_->report(s);
+            return FrameOutcome::Quit;
+        }
+    }
+    return FrameOutcome::Drawn;
+}
+
+}  // namespace spinville::runtime

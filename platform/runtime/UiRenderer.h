@@ -1,0 +1,108 @@
+#pragma once
+// The scene's on-screen UI drawn with Dear ImGui: panels, images, labels and buttons from the
+// scene's UI elements, scaled from the 1080 x 1920 reference canvas to the window. Every
+// element that takes the pointer is an ImGui window of its own, stacked in drawing order, so
+// ImGui knows which one is under the pointer and both pointer-over-UI tests can ask it.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/runtime/UiLayout.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace spinville::runtime {
+
+class UiRenderer {
+  public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(SDL_Window* window, SDL_GLContext context, std::string& error);
+    void processEvent(const SDL_Event& event);
+    // Starts an ImGui frame with the pointer where the game's input says it is.
+    void beginFrame(glm::vec2 pointer, bool buttonDown);
+    // Lays out and builds the scene's UI; the buttons released over this frame are returned
+    // (the caller presses them on the engine once the UI is built).
+    std::vector<GameObject*> build(const Scene& scene, const CanvasFit& fit);
+    // A message across the top of the screen (the saved game could not be read, say).
+    void notice(const std::string& text, float secondsLeft, const CanvasFit& fit);
+    void endFrame();
+    // Draws the built UI into the bound framebuffer; `factor` scales it beyond the drawable.
+    void draw(float factor);
+
+    // The texture an image showing `model` draws (see UiElement::picture).
+    void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
+
+    ImFont* font() const { return font_; }
+    // A panel is still sliding in: the frame rate stays up.
+    bool animating() const { return animating_; }
+    const std::vector<UiBox>& boxes() const { return boxes_; }
+
+  private:
+    void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
+                 std::vector<GameObject*>& pressed);
+
+    void slidePanels(double now, float scale);
+    // The element of that name if it is shown this frame.
+    const UiBox* shown(std::string_view name) const;
+
+    ImFont* font_ = nullptr;
+    bool animating_ = false;
+    // The keys that changed since the frame started, and key events held back for later frames.
+    std::vector<SDL_Scancode> keysChanged_;
+    std::vector<SDL_Event> keysWaiting_;
+    // When each panel on the canvas was first seen in its current showing.
+    std::vector<std::pair<const GameObject*, double>> shownSince_;
+    bool initialized_ = false;
+    float framebufferScale_ = 1;
+    std::vector<UiBox> boxes_;
+    std::map<std::string, unsigned> pictures_;
+};
+
+// The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
+namespace ui {
+
+// Text never smaller than this on the 1080-wide canvas: 14 px on a 390-px-wide phone.
+inline constexpr float kMinTextCanvas = 39.0f;
+// The smallest control: 48 px on a 390-px-wide phone.
+inline constexpr float kMinTouchCanvas = 133.0f;
+// How long a panel takes to slide in.
+inline constexpr double kPanelInSeconds = 0.15;
+
+enum class ButtonLook { Action, Disabled, Close, Chosen, Choice };
+
+// Whether the UI's font draws `c` (rather than "?").
+bool fontHolds(char32_t c);
+
+// A rounded card with a soft drop shadow; `fill` is its colour.
+void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale);
+// A button's face in its look: a raised face over a darker lip that sinks while held.
+void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
+                bool held, float scale);
+// A whole button with a centred text; true when released over it.
+bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
+            glm::vec2 size, ButtonLook look, float scale);
+// How far a panel shown `age` seconds ago still sits below its place (1 = a full slide, 0 =
+// in place), easing out.
+float slideIn(double age);
+
+// Draws `text` inside the rect, wrapped and shrunk until it fits, centred or left aligned,
+// with a soft shadow; `maxSize` is the largest font size in pixels.
+// Never below `minSize`: a text that does not fit then runs over rather than turning unreadable.
+void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
+                glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize = 0);
+void coinIcon(ImDrawList* list, glm::vec2 center, float radius);
+void boltIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);
+void gearIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);
+void hamsterIcon(ImDrawList* list, glm::vec2 center, float radius);
+}  // namespace ui
+
+}  // namespace spinville::runtime
