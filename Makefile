@@ -31,8 +31,10 @@ WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs python3
 # make package: the Debian package's tools and its checks.
 PACKAGE_PACKAGES = dpkg-dev lintian desktop-file-utils appstream
 # The suite on top of those: the format check's clang-format, the scene checks' python3, the
-# window tests' X server, the browser that the page's tests drive and npm for their driver.
-TEST_PACKAGES = clang-format python3 xvfb xdotool xauth chromium npm
+# window tests' X server, the browser that the page's tests drive and npm for their driver, and
+# the file systems of the crash-image test of the save (ext4 in a loop image, snapshots by
+# reflink on XFS).
+TEST_PACKAGES = clang-format python3 xvfb xdotool xauth chromium npm e2fsprogs xfsprogs
 # make fuzz: clang's libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 # Debian's node finds Debian's node modules (emscripten needs acorn) only when told where.

@@ -1,5 +1,6 @@
 // The cost of the game's write-through: one float property written through GameData, on the
-// save file (while its sync thread runs) and on the in-memory store, against SQLite in WAL mode
+// save file (while its sync thread runs; also in a file that never fills) and on the in-memory
+// store, against SQLite in WAL mode
 // with one prepared autocommit upsert per write; and the cost of loading all 126 keys. The
 // write rows also report the median, 99th and 99.9th percentile of single writes (p50_ns,
 // p99_ns, p999_ns), each timed on its own.
@@ -85,6 +86,27 @@ void BM_GameDataWrite_SaveFile(benchmark::State& state) {
     writeCoins(state, *opened.store);
 }
 BENCHMARK(BM_GameDataWrite_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same writes in a file that holds all of them: the cost of a write between two rebuilds.
+// (Back to back, the row above rebuilds its 256 KiB file every millisecond, a game every
+// quarter of an hour; at that pace the files made and written back each millisecond make the
+// system interrupt the writing core, which shows in its 99.9th percentile.)
+void BM_GameDataWrite_SaveFile_BetweenRebuilds(benchmark::State& state) {
+    ScratchDir dir{"bench-store"};
+    QuietLog log;
+    SaveFileOptions options;
+    options.minimumCapacity = size_t{96} << 20;
+    GameStore opened = openGameStore(dir.path(), log, options);
+    if (opened.notice) {
+        state.SkipWithError(opened.notice->c_str());
+        return;
+    }
+    writeCoins(state, *opened.store);
+}
+BENCHMARK(BM_GameDataWrite_SaveFile_BetweenRebuilds)
+    ->Iterations(1 << 20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GameDataWrite_Memory(benchmark::State& state) {
     QuietLog log;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,30 +15,13 @@
 #include "platform/store/LegacyLmdb.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "platform/store/SaveFolder.h"
 
 namespace spinville {
 
 namespace {
 
 constexpr size_t kLargestSave = size_t{1} << 30;
-
-// mkdir -p; the error of the first directory that cannot be made.
-bool makeDirectories(const std::string& directory, std::string* error) {
-    for (size_t slash = 1; slash <= directory.size(); ++slash) {
-        if (slash != directory.size() && directory[slash] != '/') continue;
-        std::string prefix = directory.substr(0, slash);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            *error = std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *error = "not a directory";
-        return false;
-    }
-    return true;
-}
 
 GameStore inMemoryOnly(const std::string& directory, const std::string& reason, Log& log) {
     log.warning("Stored settings in " + directory + " cannot be used (" + reason +
@@ -49,27 +31,6 @@ GameStore inMemoryOnly(const std::string& directory, const std::string& reason, 
     result.notice = "Your progress cannot be saved: the folder " + directory + " cannot be used (" +
                     reason + ").";
     return result;
-}
-
-// The lock that keeps a second game off this save. The system drops it when the process ends,
-// however it ends. -1 when the folder allows no lock file (then nothing can be saved there
-// either); `busy` when another game holds it.
-int takeLock(const SavePaths& paths, bool* busy) {
-    *busy = false;
-    const std::string path = paths.lock();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == ELOOP || errno == EISDIR)) {
-        // A link or a folder in the lock's place (it holds nothing): set aside, made anew.
-        std::string error;
-        if (files::moveAside(paths.directory, path, "lock", "", &error))
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    *busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    return -1;
 }
 
 // A file that may hold the saved game, and what it holds.
@@ -119,11 +80,12 @@ const Source* newer(const Source* a, const Source* b) {
 
 class Opening {
   public:
-    Opening(const std::string& directory, Log& log) : paths_{directory}, log_(log) {}
+    Opening(const std::string& directory, Log& log, SaveFileOptions options)
+        : paths_{directory}, log_(log), options_(options) {}
 
     GameStore open() {
         bool busy = false;
-        int lock = takeLock(paths_, &busy);
+        int lock = save_folder::lock(paths_.directory, &busy);
         if (busy) {
             GameStore refused;
             refused.refusal = "Another game is already playing the saved game in " +
@@ -138,6 +100,7 @@ class Opening {
         }
         start.refreshesGoodCopies = clean_;
         start.lockFd = lock;
+        start.options = options_;
         std::string error = "a damaged file could not be moved aside";
         // A damaged file that could not be moved must not be replaced by the fresh one.
         std::unique_ptr<SaveFileStore> store =
@@ -167,7 +130,7 @@ class Opening {
     GameStore read() {
         readOnly_ = true;
         bool busy = false;
-        int lock = takeLock(paths_, &busy);
+        int lock = save_folder::lock(paths_.directory, &busy);
         GameStore result;
         if (busy) {
             result.refusal = "Another game is already playing the saved game in " +
@@ -187,17 +150,23 @@ class Opening {
 
   private:
     void findContents() {
-        pending_ = readSave(paths_.pending());
+        pending_[0] = readSave(paths_.pending());
+        pending_[1] = readSave(paths_.spare());
         bool legacy = !files::exists(paths_.data()) && files::exists(legacyData());
         primary_ = legacy ? readLegacy(legacyData()) : readSave(paths_.data());
-        const Source* best = newer(&primary_, &pending_);
+        const Source* best = newer(newer(&primary_, &pending_[0]), &pending_[1]);
         std::string reason;
-        for (Source* s : {&primary_, &pending_}) {
+        // A rebuilt file is synced before it takes the data file's name: one that does not read
+        // is a rebuild cut short (or a spare never written to), and the data file beside it is
+        // whole.
+        for (Source& p : pending_)
+            if (p.present && !p.usable()) p.present = false;
+        for (Source* s : {&primary_, &pending_[0], &pending_[1]}) {
             if (!s->damaged()) continue;
             if (reason.empty()) reason = s->why;
             if (!readOnly_) setAside(*s);
         }
-        bool anyFile = primary_.present || pending_.present;
+        bool anyFile = primary_.present || pending_[0].present || pending_[1].present;
         clean_ = anyFile && reason.empty();
         if (clean_) {
             chosen_ = best;
@@ -239,7 +208,8 @@ class Opening {
 
     void setAside(const Source& s) {
         std::string error;
-        std::string stem = s.path == paths_.pending() ? "data-new" : "data";
+        bool pending = s.path == paths_.pending() || s.path == paths_.spare();
+        std::string stem = pending ? "data-new" : "data";
         if (auto to = files::moveAside(paths_.directory, s.path, stem, s.legacy ? ".mdb" : ".sav",
                                        &error))
             moved_.push_back(*to);
@@ -250,7 +220,8 @@ class Opening {
     // Once the fresh file is in place: the pending file is in it, and a save of an earlier
     // version is kept under a name of its own.
     void tidyUp() {
-        if (pending_.present && pending_.usable() && !stuck_) ::unlink(pending_.path.c_str());
+        for (const Source& p : pending_)
+            if (files::exists(p.path) && !stuck_) ::unlink(p.path.c_str());
         if (primary_.legacy && primary_.usable()) {
             std::string kept = paths_.directory + "/data-before-update.mdb";
             (void)::renameat2(AT_FDCWD, primary_.path.c_str(), AT_FDCWD, kept.c_str(),
@@ -262,7 +233,9 @@ class Opening {
 
     SavePaths paths_;
     Log& log_;
-    Source primary_, pending_;
+    SaveFileOptions options_;
+    Source primary_;
+    Source pending_[2];  // a rebuilt file, a spare taken by a rebuild
     Source goods_[3];
     const Source* chosen_ = nullptr;
     bool clean_ = false;
@@ -275,14 +248,14 @@ class Opening {
 
 }  // namespace
 
-GameStore openGameStore(const std::string& directory, Log& log) {
+GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options) {
     std::string error;
-    if (!makeDirectories(directory, &error)) return inMemoryOnly(directory, error, log);
-    return Opening(directory, log).open();
+    if (!save_folder::make(directory, &error)) return inMemoryOnly(directory, error, log);
+    return Opening(directory, log, options).open();
 }
 
 GameStore readGameStore(const std::string& directory, Log& log) {
-    return Opening(directory, log).read();
+    return Opening(directory, log, {}).read();
 }
 
 std::string defaultStoreDirectory() {

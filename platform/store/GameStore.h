@@ -3,6 +3,8 @@
 // it is moved aside under a name with the date, the log gets one line, the player a notice, and
 // the game goes on from the newest good copy (or what could be read) or starts fresh. One game
 // at a time plays a save: the directory's lock file is held while the store is open.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +29,19 @@ struct GameStore {
     SaveFileStore* saveFile = nullptr;
 };
 
+// How the save file is laid out; the game uses the defaults.
+struct SaveFileOptions {
+    // The least room a save file is given; a smaller one is rebuilt more often (tests make the
+    // file small to rebuild it many times).
+    size_t minimumCapacity = size_t{256} << 10;
+    // Told of every range of a save file that reached the disk, once it has (a test's
+    // simulated disk keeps only these).
+    std::function<void(const unsigned char* file, size_t from, size_t to)> synced;
+};
+
 // The saved game in `directory` (created if missing). Falls back to a store in memory, with a
 // notice, when nothing can be saved there.
-GameStore openGameStore(const std::string& directory, Log& log);
+GameStore openGameStore(const std::string& directory, Log& log, SaveFileOptions options = {});
 
 // What openGameStore would play on in `directory`, in a store in memory, with nothing on the disk
 // written or moved (an export). The notice says what could not be read; the refusal that a

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/store/FileHelpers.h"
+#include "platform/store/SaveFolder.h"
 #include "platform/store/StoredValue.h"
 
 namespace spinville {
@@ -20,10 +22,16 @@ namespace spinville {
 namespace {
 
 constexpr auto kSyncPeriod = std::chrono::milliseconds(500);
-constexpr auto kPreparePeriod = std::chrono::milliseconds(50);
+constexpr auto kWakePeriod = std::chrono::milliseconds(50);
 constexpr size_t kPage = 4096;
 constexpr size_t kLargestFile = size_t{1} << 30;
-constexpr size_t kPreparedAhead = size_t{1} << 20;
+constexpr size_t kFittedSlack = 4 * kPage;
+constexpr int kSyncThreadNice = 10;
+
+nlink_t linkCount(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_nlink : 1;
+}
 
 size_t roundUp(size_t n, size_t to) {
     return (n + to - 1) / to * to;
@@ -39,36 +47,75 @@ uint64_t randomFileId() {
 }  // namespace
 
 struct SaveFileStore::File {
+    std::string path;  // its name now
     int fd = -1;
     unsigned char* map = nullptr;
     size_t capacity = 0;
     uint32_t seed = 0;
     std::atomic<size_t> end{0};
-    std::atomic<size_t> synced{0};  // bytes known to be on the disk
+    size_t synced = 0;  // bytes known to be on the disk (under syncMutex)
+    int nextMark = 0;   // the sync mark that takes the next synced end
+    std::mutex syncMutex;
+    const SaveFileOptions* options = nullptr;  // the store's
+    // The sync thread found the file's last name gone (the save folder deleted, say).
+    std::atomic<bool> unlinked{false};
 
     ~File() {
         if (map) ::munmap(map, capacity);
         if (fd >= 0) ::close(fd);
     }
-    // Waits until every byte written so far is on the disk.
+    // Waits until every byte written so far is on the disk, then says so in a sync mark. The
+    // page that holds the end is synced again each time: it gets more records.
     bool sync() {
-        size_t upTo = std::min(roundUp(end.load(std::memory_order_acquire), kPage), capacity);
-        size_t from = synced.load(std::memory_order_relaxed) / kPage * kPage;
-        if (upTo > from && ::msync(map + from, upTo - from, MS_SYNC) != 0) return false;
-        synced.store(upTo, std::memory_order_relaxed);
+        std::lock_guard lock(syncMutex);
+        size_t upTo = end.load(std::memory_order_acquire);
+        if (upTo <= synced) return true;
+        size_t from = synced / kPage * kPage;
+        if (!syncRange(from, roundUp(upTo, kPage))) return false;
+        save_format::writeSyncMark(map, seed, nextMark, upTo);
+        if (!syncRange(0, kPage)) return false;
+        nextMark ^= 1;
+        synced = upTo;
         return true;
     }
-    // Maps the pages ahead of the end writable, so that a write seldom waits for a page fault.
-    // Each page once: preparing dirties it, and preparing it again after the system wrote it
-    // back would only write its zeros to the disk again.
-    void prepareAhead(size_t bytes) {
-        size_t from = std::max(prepared, end.load(std::memory_order_acquire) / kPage * kPage);
-        size_t to = std::min(capacity, roundUp(from + bytes, kPage));
-        if (to <= from || to - from < bytes / 2) return;
-        (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
-        prepared = to;
+    bool syncRange(size_t from, size_t to) {
+        if (::msync(map + from, to - from, MS_SYNC) != 0) return false;
+        if (options && options->synced) options->synced(map, from, to);
+        return true;
     }
-    size_t prepared = 0;  // pages below were prepared (only the sync thread, after the build)
+    // The last sync of a file the game no longer writes to (a rebuild replaced it). Its map
+    // goes first: writing back pages that this process still maps would interrupt every core
+    // the game runs on (to make each page read-only there), a page at a time.
+    bool finish() {
+        std::lock_guard lock(syncMutex);
+        size_t upTo = end.load(std::memory_order_acquire);
+        if (map) ::munmap(map, capacity);
+        map = nullptr;
+        if (upTo <= synced) return true;
+        if (::fdatasync(fd) != 0) return false;
+        unsigned char header[save_format::kHeaderSize];
+        if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+            return false;
+        save_format::writeSyncMark(header, seed, nextMark, upTo);
+        if (::pwrite(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+            ::fdatasync(fd) != 0)
+            return false;
+        synced = upTo;
+        if (options && options->synced) {
+            std::string bytes(upTo, '\0');
+            if (::pread(fd, bytes.data(), upTo, 0) == static_cast<ssize_t>(upTo))
+                options->synced(reinterpret_cast<const unsigned char*>(bytes.data()), 0, upTo);
+        }
+        return true;
+    }
+    // A sync (and the system's own writeback) leaves the pages it wrote clean and read-only, so
+    // that the next write to one would wait in a page fault: the sync thread makes the page
+    // that holds the end, and the next one, writable again.
+    void prepareEnd() {
+        size_t from = end.load(std::memory_order_acquire) / kPage * kPage;
+        size_t to = std::min(capacity, from + 2 * kPage);
+        if (to > from) (void)::madvise(map + from, to - from, MADV_POPULATE_WRITE);
+    }
 };
 
 // ---- building files -----------------------------------------------------------------------
@@ -76,18 +123,21 @@ struct SaveFileStore::File {
 std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string& path,
                                                               const StoredEntries& entries,
                                                               uint64_t sequence, size_t room,
-                                                              bool sync, std::string* error) {
+                                                              size_t minimum, bool sync,
+                                                              std::string* error) {
     auto file = std::make_shared<File>();
     uint64_t id = randomFileId();
     file->seed = save_format::checksumSeed(id);
     std::string record = save_format::allRecord(file->seed, sequence, entries);
     size_t used = save_format::kHeaderSize + record.size();
-    file->capacity = roundUp(std::max(kMinimumCapacity, 2 * used + room), kPage);
-    if (file->capacity > kLargestFile) {
+    // Room for as much again as the contents (the file is rebuilt when it is full); on a disk
+    // without that much room, what the save holds and a little more.
+    size_t preferred = roundUp(std::max(minimum, 2 * used + room), kPage);
+    size_t fitted = std::min(preferred, roundUp(used + room, kPage) + kFittedSlack);
+    if (fitted > kLargestFile) {
         *error = "the saved game is too large";
         return nullptr;
     }
-    std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
 
     auto fail = [&](int code) -> std::shared_ptr<File> {
         *error = std::strerror(code);
@@ -101,19 +151,33 @@ std::shared_ptr<SaveFileStore::File> SaveFileStore::buildFile(const std::string&
         *error = std::strerror(errno);
         return nullptr;
     }
-    if (int code = files::writeAll(file->fd, bytes); code != 0) return fail(code);
-    // Every block of the file is reserved now: writes through the map never need a new one,
+    // Every block of the file is reserved first: writes through the map never need a new one,
     // so a full disk shows here and never as a fault in the middle of a write.
-    if (int code = files::reserve(file->fd, file->capacity); code != 0) return fail(code);
+    file->capacity = std::min(preferred, kLargestFile);
+    int code = files::reserve(file->fd, file->capacity);
+    if ((code == ENOSPC || code == EDQUOT) && fitted < file->capacity) {
+        file->capacity = fitted;
+        code = ::ftruncate(file->fd, 0) == 0 ? files::reserve(file->fd, fitted) : errno;
+    }
+    if (code != 0) return fail(code);
+
+    std::string bytes = save_format::header(id, static_cast<uint32_t>(file->capacity)) + record;
+    if (sync) {
+        // Synced below: the opening record is known to be on the disk.
+        save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()), file->seed, 0,
+                                   bytes.size());
+        file->nextMark = 1;
+        file->synced = bytes.size();
+    }
+    if (int written = files::writeAll(file->fd, bytes); written != 0) return fail(written);
     if (sync && ::fsync(file->fd) != 0) return fail(errno);
     void* map = ::mmap(nullptr, file->capacity, PROT_READ | PROT_WRITE, MAP_SHARED, file->fd, 0);
     if (map == MAP_FAILED) return fail(errno);
     file->map = static_cast<unsigned char*>(map);
     file->end.store(bytes.size());
-    // Every page in memory now (reading the reserved blocks needs no disk), the next ones
-    // writable too.
-    (void)::madvise(file->map, file->capacity, MADV_POPULATE_READ);
-    file->prepareAhead(kPreparedAhead);
+    // Every page in memory and writable now (the reserved blocks read without the disk), so
+    // that no write waits for a page fault.
+    (void)::madvise(file->map, file->capacity, MADV_POPULATE_WRITE);
     return file;
 }
 
@@ -124,14 +188,16 @@ bool SaveFileStore::writeSnapshot(const std::string& path, const StoredEntries& 
     std::string bytes =
         save_format::header(id, static_cast<uint32_t>(save_format::kHeaderSize + record.size())) +
         record;
+    save_format::writeSyncMark(reinterpret_cast<unsigned char*>(bytes.data()),
+                               save_format::checksumSeed(id), 0, bytes.size());
     return files::replaceWith(path, bytes, error);
 }
 
 std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& directory, Start start,
                                                      Log& log, std::string* error) {
     SavePaths paths{directory};
-    std::shared_ptr<File> file =
-        buildFile(paths.building(), start.entries, start.sequence, 0, true, error);
+    std::shared_ptr<File> file = buildFile(paths.building(), start.entries, start.sequence, 0,
+                                           start.options.minimumCapacity, true, error);
     if (!file) return nullptr;
     if (::rename(paths.building().c_str(), paths.data().c_str()) != 0) {
         *error = std::strerror(errno);
@@ -139,9 +205,9 @@ std::unique_ptr<SaveFileStore> SaveFileStore::create(const std::string& director
         return nullptr;
     }
     files::syncDirectory(directory);
+    file->path = paths.data();
     std::unique_ptr<SaveFileStore> store(new SaveFileStore(directory, std::move(start), log));
-    store->file_ = file;
-    store->syncing_ = file;
+    store->playOn(std::move(file));
     store->startSyncThread();
     return store;
 }
@@ -156,8 +222,10 @@ SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log
     : paths_{directory},
       log_(log),
       entries_(std::move(start.entries)),
+      entriesSize_(entriesSize(entries_)),
       sequence_(start.sequence),
       flushedSequence_(start.sequence),
+      options_(std::move(start.options)),
       refreshesGoodCopies_(start.refreshesGoodCopies),
       lockFd_(start.lockFd) {}
 
@@ -172,6 +240,8 @@ SaveFileStore::~SaveFileStore() {
     file_.reset();
     syncing_.reset();
     retired_.reset();
+    if (spare_) ::unlink(spare_->path.c_str());  // never written to: holds no game
+    spare_.reset();
     if (lockFd_ >= 0) ::close(lockFd_);  // last: the next game may start from here on
 }
 
@@ -213,75 +283,111 @@ bool SaveFileStore::storable(std::string_view key) {
     return false;
 }
 
-StoredValue& SaveFileStore::slot(std::string_view key) {
+namespace {
+size_t encodedSize(const StoredValue& value) {
+    return value.type == StoredValue::Type::Text ? 1 + value.text.size()
+                                                 : stored_encoding::kNumberSize;
+}
+}  // namespace
+
+size_t SaveFileStore::entriesSize(const StoredEntries& entries) {
+    size_t size = 0;
+    for (const auto& [key, value] : entries)
+        size += save_format::entrySize(key.size(), encodedSize(value));
+    return size;
+}
+
+// The value to write under `key`, or nullptr (with a warning) when the write would make the
+// saved game larger than one record holds: the reader would refuse that file.
+StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
+    if (!storable(key)) return nullptr;
     auto it = entries_.find(key);
+    size_t before =
+        it == entries_.end() ? 0 : save_format::entrySize(key.size(), encodedSize(it->second));
+    size_t after = save_format::entrySize(key.size(), valueSize);
+    size_t total = entriesSize_ - before + after;
+    if (after > before && save_format::allBodySize(total) > save_format::kLargestBody) {
+        log_.warning("Stored setting \"" + std::string(key.substr(0, 40)) +
+                     "\" was not written: the saved game would be larger than " +
+                     std::to_string(save_format::kLargestBody >> 20) + " MiB.");
+        return nullptr;
+    }
+    entriesSize_ = total;
     if (it == entries_.end()) it = entries_.emplace(std::string(key), StoredValue{}).first;
-    return it->second;
+    return &it->second;
 }
 
 void SaveFileStore::setInt(std::string_view key, int32_t value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Int;
-    v.intValue = value;
-    v.text.clear();
+    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
+    if (!v) return;
+    v->type = StoredValue::Type::Int;
+    v->intValue = value;
+    v->text.clear();
     unsigned char bytes[stored_encoding::kNumberSize];
     stored_encoding::encodeInt(value, bytes);
     appendSet(key, bytes, sizeof bytes);
 }
 
 void SaveFileStore::setFloat(std::string_view key, float value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Float;
-    v.floatValue = value;
-    v.text.clear();
+    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
+    if (!v) return;
+    v->type = StoredValue::Type::Float;
+    v->floatValue = value;
+    v->text.clear();
     unsigned char bytes[stored_encoding::kNumberSize];
     stored_encoding::encodeFloat(value, bytes);
     appendSet(key, bytes, sizeof bytes);
 }
 
 void SaveFileStore::setString(std::string_view key, std::string_view value) {
-    if (!storable(key)) return;
-    StoredValue& v = slot(key);
-    v.type = StoredValue::Type::Text;
-    v.text.assign(value);
+    StoredValue* v = slotFor(key, 1 + value.size());
+    if (!v) return;
+    v->type = StoredValue::Type::Text;
+    v->text.assign(value);
     appendText(key, value);
 }
 
+// The sequence number rises only once there is room: a rebuild writes the contents (with this
+// write already in them) under the number before, so that the record that follows comes after it.
 void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, size_t size) {
-    ++sequence_;
     size_t n = save_format::setRecordSize(key, size);
-    if (unsigned char* out = reserve(n)) {
+    unsigned char* out = reserve(n);
+    ++sequence_;
+    if (out) {
         save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
 
 void SaveFileStore::appendText(std::string_view key, std::string_view text) {
-    ++sequence_;
     size_t n = save_format::setRecordSize(key, 1 + text.size());
-    if (unsigned char* out = reserve(n)) {
+    unsigned char* out = reserve(n);
+    ++sequence_;
+    if (out) {
         save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
 
 void SaveFileStore::appendAll() {
+    if (!file_) {
+        ++sequence_;
+        return;
+    }
+    size_t size = save_format::allRecord(file_->seed, sequence_ + 1, entries_).size();
+    unsigned char* out = reserve(size);
     ++sequence_;
-    if (!file_) return;
-    std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
-    if (unsigned char* out = reserve(record.size())) {
+    if (out) {
         // A rebuild inside reserve() changed the file and so the checksum seed.
-        record = save_format::allRecord(file_->seed, sequence_, entries_);
+        std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
         save_format::copyRecord(out, record);
         file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
                          std::memory_order_release);
-        written_.store(sequence_, std::memory_order_relaxed);
+        written_.store(sequence_, std::memory_order_release);
         dirty_.store(true, std::memory_order_relaxed);
     }
 }
@@ -289,6 +395,7 @@ void SaveFileStore::appendAll() {
 // Room for `size` more bytes at the end of the file, rebuilding it when it is full; nullptr
 // when nothing can be saved.
 unsigned char* SaveFileStore::reserve(size_t size) {
+    if (file_ && file_->unlinked.load(std::memory_order_relaxed)) writeAgain(size);
     if (!file_) return nullptr;
     size_t end = file_->end.load(std::memory_order_relaxed);
     if (end + size > file_->capacity) {
@@ -302,18 +409,24 @@ unsigned char* SaveFileStore::reserve(size_t size) {
 // it and renamed it over the data file. Until then the old file stays whole on the disk, and
 // an open finds both and takes the newer.
 bool SaveFileStore::rebuild(size_t room) {
+    if (linkCount(file_->fd) == 0) {
+        writeAgain(room);
+        return file_ != nullptr;
+    }
+    if (handOver(room)) return true;
     waitForRename();
     std::string error;
-    std::shared_ptr<File> fresh =
-        buildFile(paths_.building(), entries_, sequence_, room, false, &error);
+    std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
+                                            options_.minimumCapacity, false, &error);
     // Only a whole file goes by the pending name, which an open takes for the newer save.
     if (fresh && ::rename(paths_.building().c_str(), paths_.pending().c_str()) != 0) {
         error = std::strerror(errno);
         ::unlink(paths_.building().c_str());
         fresh.reset();
     }
+    if (fresh) fresh->path = paths_.pending();
     if (!fresh) {
-        stopSaving(error);
+        pauseSaving(error);
         return false;
     }
     {
@@ -323,17 +436,141 @@ bool SaveFileStore::rebuild(size_t room) {
         renamePending_ = true;
     }
     wake_.notify_one();
+    fresh->options = &options_;
     file_ = std::move(fresh);
     return true;
 }
 
-void SaveFileStore::stopSaving(const std::string& why) {
-    log_.warning("Progress can no longer be saved in " + paths_.directory + " (" + why +
-                 "); the game goes on, and what was saved before stays as it was.");
+// The rebuild without the disk: the contents copied into the spare the sync thread made ready
+// (allocated, written and mapped), which then syncs it and renames it over the data file.
+// False when there is no spare (yet), or it is too small for the contents.
+bool SaveFileStore::handOver(size_t room) {
+    std::shared_ptr<File> spare;
+    {
+        std::lock_guard lock(mutex_);
+        if (renamePending_ || !spare_) return false;
+        spare = std::move(spare_);
+    }
+    std::string record = save_format::allRecord(spare->seed, sequence_, entries_);
+    size_t end = save_format::kHeaderSize + record.size();
+    if (2 * end + room > spare->capacity) {
+        // A larger file is built instead; the next spare is made as large.
+        std::lock_guard lock(mutex_);
+        spareWanted_ = true;
+        return false;
+    }
+    save_format::copyRecord(spare->map + save_format::kHeaderSize, record);
+    spare->end.store(end, std::memory_order_release);
+    spare->options = &options_;
+    {
+        std::lock_guard lock(mutex_);
+        retired_ = std::move(syncing_);
+        syncing_ = spare;
+        renamePending_ = true;
+    }
+    wake_.notify_one();
+    file_ = std::move(spare);
+    return true;
+}
+
+// A file the game writes to from now on, already synced under the data file's name.
+void SaveFileStore::playOn(std::shared_ptr<File> file) {
+    file->options = &options_;
+    if (options_.synced) options_.synced(file->map, 0, file->synced);
+    {
+        std::lock_guard lock(mutex_);
+        retired_ = std::move(syncing_);
+        syncing_ = file;
+    }
+    file_ = std::move(file);
+    synced_.store(sequence_, std::memory_order_release);
+}
+
+// The data file built afresh from the game in memory, synced, and renamed into place.
+bool SaveFileStore::buildAgain(std::string* error, size_t room) {
+    waitForRename();
+    std::shared_ptr<File> fresh = buildFile(paths_.building(), entries_, sequence_, room,
+                                            options_.minimumCapacity, true, error);
+    if (!fresh) return false;
+    if (::rename(paths_.building().c_str(), paths_.data().c_str()) != 0) {
+        *error = std::strerror(errno);
+        ::unlink(paths_.building().c_str());
+        return false;
+    }
+    files::syncDirectory(paths_.directory);
+    fresh->path = paths_.data();
+    playOn(std::move(fresh));
+    return true;
+}
+
+// The disk had no room for a rebuild: the game plays on in memory, and the next pause tries
+// again (a disk fills and empties while other programs work).
+void SaveFileStore::pauseSaving(const std::string& why) {
+    log_.warning("Progress cannot be saved in " + paths_.directory + " right now (" + why +
+                 "); the game goes on, keeps what was saved before, and tries again at the next "
+                 "pause.");
     file_.reset();
+    savingPaused_ = true;
     if (showProblem_)
-        showProblem_("Your progress can no longer be saved (" + why +
-                     "); what was saved before is kept.");
+        showProblem_("Your progress is not being saved right now (" + why +
+                     "); the game tries again at the next pause.");
+}
+
+// At a pause after saving stopped for want of room: a file to play on again, else at least the
+// game as it is now in a file of its exact size.
+void SaveFileStore::catchUp() {
+    std::string error;
+    if (buildAgain(&error, 0)) {
+        savingPaused_ = false;
+        log_.plain("Progress is saved again in " + paths_.directory + ".");
+        return;
+    }
+    if (writeSnapshot(paths_.data(), entries_, sequence_, &error)) {
+        synced_.store(sequence_, std::memory_order_release);
+        refreshGoodCopies();
+    }
+}
+
+// The data file lost its name while the game ran (its folder deleted, or the file): the folder
+// and the file are made again from the game in memory, else the player is told that progress
+// is no longer being saved.
+void SaveFileStore::writeAgain(size_t room) {
+    {
+        std::lock_guard lock(mutex_);  // a spare made in the folder removed
+        spare_.reset();
+        spareWanted_ = true;
+    }
+    std::string error;
+    bool again = save_folder::make(paths_.directory, &error) && lockAgain(&error) &&
+                 buildAgain(&error, room);
+    if (again) {
+        log_.warning("The saved game in " + paths_.directory +
+                     " was removed while the game ran; it was written again from the game.");
+        return;
+    }
+    file_.reset();
+    log_.warning("The saved game in " + paths_.directory +
+                 " was removed while the game ran and cannot be written again (" + error +
+                 "); progress is no longer being saved.");
+    if (showProblem_)
+        showProblem_(
+            "Your saved game was removed while the game ran and cannot be written again (" + error +
+            "); progress is no longer being saved.");
+}
+
+// The lock moves to a folder made again in place of the one removed, unless another game took
+// that one first.
+bool SaveFileStore::lockAgain(std::string* error) {
+    if (lockFd_ >= 0 && save_folder::stillThere(lockFd_, paths_.directory)) return true;
+    bool busy = false;
+    int fd = save_folder::lock(paths_.directory, &busy);
+    if (fd < 0) {
+        *error = busy ? "another game plays the save there now" : std::strerror(errno);
+        return false;
+    }
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = fd;
+    return true;
 }
 
 // The erase is refused when its copy cannot be kept. Both looks at one key press (the hamster
@@ -357,6 +594,7 @@ bool SaveFileStore::deleteAll() {
         erasedCopy_ = paths_.beforeReset();
     }
     entries_.clear();
+    entriesSize_ = 0;
     appendAll();
     return true;
 }
@@ -366,18 +604,29 @@ bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
     for (const StoredEntry& e : entries)
         if (e.first.size() > save_format::kMaxKeySize) return false;
     if (!file_) return false;
-    StoredEntries before = std::exchange(entries_, StoredEntries(entries.begin(), entries.end()));
+    StoredEntries all(entries.begin(), entries.end());
+    size_t size = entriesSize(all);
+    if (save_format::allBodySize(size) > save_format::kLargestBody) {
+        log_.warning("The saved game was not replaced: it would be larger than " +
+                     std::to_string(save_format::kLargestBody >> 20) + " MiB.");
+        return false;
+    }
+    StoredEntries before = std::exchange(entries_, std::move(all));
+    size_t sizeBefore = std::exchange(entriesSize_, size);
     appendAll();
     if (file_) return true;
     entries_ = std::move(before);
+    entriesSize_ = sizeBefore;
     return false;
 }
 
 // ---- durability ---------------------------------------------------------------------------
 
 void SaveFileStore::flush() {
+    if (file_ && linkCount(file_->fd) == 0) writeAgain(0);
     if (sequence_ == flushedSequence_) return;
     flushedSequence_ = sequence_;
+    if (!file_ && savingPaused_) catchUp();
     if (!file_) return;
     if (!file_->sync()) {
         log_.warning("The saved game could not be synced to the disk: " +
@@ -413,9 +662,49 @@ void SaveFileStore::refreshGoodCopies() {
                      " cannot be refreshed (" + error + ").");
     if (!goodCopyFailing_)
         log_.warning("The copies of the saved game in " + paths_.directory +
-                     " cannot be refreshed (" + error +
-                     "); the game itself is still saved, but the copies stay as they were.");
+                     " cannot be refreshed (" + error + "); they stay as they were" +
+                     (file_ ? ", and the game itself is saved in " + paths_.data() : "") + ".");
     goodCopyFailing_ = true;
+}
+
+// On the sync thread: a file as large as the one in play, every block allocated and written
+// (so that syncs into it change no file system metadata), synced, mapped and writable. Where the
+// disk has no room for it, rebuilds build their file themselves.
+void SaveFileStore::makeSpare() {
+    std::shared_ptr<File> current;
+    {
+        std::lock_guard lock(mutex_);
+        current = syncing_;
+    }
+    auto spare = std::make_shared<File>();
+    spare->path = paths_.spare();
+    spare->capacity = current->capacity;
+    uint64_t id = randomFileId();
+    spare->seed = save_format::checksumSeed(id);
+    ::unlink(spare->path.c_str());
+    spare->fd =
+        ::open(spare->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (spare->fd < 0) return;
+    std::string bytes = save_format::header(id, static_cast<uint32_t>(spare->capacity));
+    bytes.resize(spare->capacity, '\0');
+    void* map = MAP_FAILED;
+    if (files::writeAll(spare->fd, bytes) == 0 && ::fdatasync(spare->fd) == 0)
+        map = ::mmap(nullptr, spare->capacity, PROT_READ | PROT_WRITE, MAP_SHARED, spare->fd, 0);
+    if (map == MAP_FAILED) {
+        spare.reset();
+        ::unlink(paths_.spare().c_str());
+        return;
+    }
+    spare->map = static_cast<unsigned char*>(map);
+    (void)::madvise(spare->map, spare->capacity, MADV_POPULATE_WRITE);
+    spare->end.store(save_format::kHeaderSize);
+    std::lock_guard lock(mutex_);
+    spare_ = std::move(spare);
+}
+
+bool SaveFileStore::nextFileReady() {
+    std::lock_guard lock(mutex_);
+    return spare_ != nullptr;
 }
 
 void SaveFileStore::startSyncThread() {
@@ -428,39 +717,56 @@ void SaveFileStore::waitForRename() {
 }
 
 // Syncs about twice a second when something was written; renames a rebuilt file into place
-// once it and the file it replaces are on the disk; between syncs keeps the pages ahead of the
-// writes ready.
+// once it and the file it replaces are on the disk.
 void SaveFileStore::syncLoop() {
+    // Below the game's threads: its bursts of work (a sync, a spare file) must not take the
+    // game's core in the middle of a frame.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kSyncThreadNice);
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait_for(lock, kPreparePeriod, [this] { return stopping_ || renamePending_; });
+        wake_.wait_for(lock, kWakePeriod, [this] { return stopping_ || renamePending_; });
         bool stop = stopping_;
         bool rename = renamePending_;
         std::shared_ptr<File> file = syncing_;
         std::shared_ptr<File> retired = std::move(retired_);
         lock.unlock();
-        if (retired) retired->sync();
+        if (retired) retired->finish();
         bool due = Clock::now() - lastSync >= kSyncPeriod;
-        uint64_t written = written_.load(std::memory_order_relaxed);
+        uint64_t written = written_.load(std::memory_order_acquire);
+        bool fileSynced = false;
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
-            if (file->sync()) synced_.store(written, std::memory_order_release);
+            fileSynced = file->sync();
+            if (fileSynced) synced_.store(written, std::memory_order_release);
+            file->prepareEnd();
+            if (!rename && linkCount(file->fd) == 0)
+                file->unlinked.store(true, std::memory_order_relaxed);
             lastSync = Clock::now();
         }
-        if (rename && file && ::fsync(file->fd) == 0 &&
-            ::rename(paths_.pending().c_str(), paths_.data().c_str()) == 0)
+        // The sync above made the rebuilt file's records durable (a sync of a range of a mapped
+        // file is a data sync, with the file's size): no full fsync, which would also write
+        // back, and make read-only, every prepared page ahead of the writes.
+        if (rename && fileSynced && ::rename(file->path.c_str(), paths_.data().c_str()) == 0) {
             files::syncDirectory(paths_.directory);
+            file->path = paths_.data();
+        }
         // A failed rename leaves the pending file, which the next open takes as the newer.
-        if (file) file->prepareAhead(kPreparedAhead);
         retired.reset();
         lock.lock();
         if (rename) {
             renamePending_ = false;
+            spareWanted_ = true;
             renamed_.notify_all();
         }
         if (stop) return;
+        if (spareWanted_ && !spare_ && !renamePending_ && syncing_) {
+            spareWanted_ = false;
+            lock.unlock();
+            makeSpare();
+            lock.lock();
+        }
     }
 }
 

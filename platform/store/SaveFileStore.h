@@ -4,14 +4,19 @@
 //
 // A write costs a map update and a copy into the mapped file: a killed process keeps every write
 // that returned (the operating system holds the pages), and a thread of its own syncs the file
-// to the disk about a second after a write, so a power cut loses at most that second. The file
-// is only ever one this store built itself: at open the contents are read (and checked) first,
-// then a fresh file is written, synced and renamed into place. When the file is full it is built
-// afresh the same way, the sync thread syncs and renames the new one.
+// to the disk twice a second after a write, up to its last byte, then writes how far into a
+// sync mark; a power cut loses at most what came after. The file is only ever one this store
+// built itself: at open the contents are read (and checked) first, then a fresh file is written,
+// synced and renamed into place. Its size follows the contents. When it is full, the contents go
+// into the next file, which the sync thread made ready beforehand (else one is built at once);
+// the sync thread syncs it and renames it over the data file. A rebuild without room pauses
+// saving until the next pause, which writes the file again.
 //
 // flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
 // refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
-// what it erases in before-reset.sav, and erases nothing when that copy cannot be kept.
+// what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A data
+// file that lost its name while the game ran (its folder removed) is written again from memory,
+// with the folder and its lock.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -22,6 +27,7 @@
 #include <thread>
 
 #include "platform/services/Log.h"
+#include "platform/store/GameStore.h"
 #include "platform/store/SaveFormat.h"
 
 namespace spinville {
@@ -33,11 +39,12 @@ struct SavePaths {
         return directory + "/data.sav.new";
     }  // a rebuild not yet renamed
     std::string building() const { return directory + "/data.sav.build"; }
+    // A file made ready ahead of the next rebuild; once the game writes to it, a pending one.
+    std::string spare() const { return directory + "/data.sav.next"; }
     std::string good(int generation) const {
         return directory + "/good-" + std::to_string(generation) + ".sav";
     }
     std::string beforeReset() const { return directory + "/before-reset.sav"; }
-    std::string lock() const { return directory + "/game.lock"; }
 };
 
 class SaveFileStore final : public KeyValueStore {
@@ -49,6 +56,7 @@ class SaveFileStore final : public KeyValueStore {
         // or from a copy must never replace a richer one.
         bool refreshesGoodCopies = true;
         int lockFd = -1;  // kept open (and so locked) until the store closes
+        SaveFileOptions options;
     };
 
     // Builds a fresh save file in `directory` holding `start.entries` and writes through to it.
@@ -84,30 +92,37 @@ class SaveFileStore final : public KeyValueStore {
     uint64_t sequence() const { return sequence_; }
     // The sequence number of the last write the sync thread has seen reach the disk.
     uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
+    // Whether the file the next rebuild moves into is ready (the sync thread makes it).
+    bool nextFileReady();
 
     // Writes a snapshot of `entries` to `path` through a temporary, synced, then renamed.
     static bool writeSnapshot(const std::string& path, const StoredEntries& entries,
                               uint64_t sequence, std::string* error);
-
-    // The room the file is given beyond its contents, so that it is rebuilt only now and then.
-    static constexpr size_t kMinimumCapacity = size_t{4} << 20;
 
   private:
     struct File;
     SaveFileStore(const std::string& directory, Start start, Log& log);
 
     static std::shared_ptr<File> buildFile(const std::string& path, const StoredEntries& entries,
-                                           uint64_t sequence, size_t room, bool sync,
-                                           std::string* error);
+                                           uint64_t sequence, size_t room, size_t minimum,
+                                           bool sync, std::string* error);
     bool storable(std::string_view key);
-    StoredValue& slot(std::string_view key);
+    static size_t entriesSize(const StoredEntries& entries);
+    StoredValue* slotFor(std::string_view key, size_t valueSize);
     void appendSet(std::string_view key, const unsigned char* value, size_t size);
     void appendText(std::string_view key, std::string_view text);
     void appendAll();
     unsigned char* reserve(size_t size);
     bool rebuild(size_t room);
-    void stopSaving(const std::string& why);
+    void playOn(std::shared_ptr<File> file);
+    bool buildAgain(std::string* error, size_t room);
+    void pauseSaving(const std::string& why);
+    void catchUp();
+    void writeAgain(size_t room);
+    bool lockAgain(std::string* error);
     void refreshGoodCopies();
+    bool handOver(size_t room);
+    void makeSpare();
     void startSyncThread();
     void syncLoop();
     void waitForRename();
@@ -115,10 +130,13 @@ class SaveFileStore final : public KeyValueStore {
     SavePaths paths_;
     Log& log_;
     StoredEntries entries_;
+    size_t entriesSize_;  // of entries_ in a record of the whole contents
     uint64_t sequence_;
     uint64_t flushedSequence_;
+    SaveFileOptions options_;
     bool refreshesGoodCopies_;
     bool goodCopyFailing_ = false;
+    bool savingPaused_ = false;  // for want of room; tried again at each pause
     bool keyWarned_ = false;
     std::optional<uint64_t> refusedResetAt_;  // the sequence at a reset that was refused
     int lockFd_;
@@ -131,7 +149,9 @@ class SaveFileStore final : public KeyValueStore {
     std::condition_variable renamed_;
     std::shared_ptr<File> syncing_;  // the file the sync thread keeps synced
     std::shared_ptr<File> retired_;  // a file replaced by a rebuild, synced once more
-    bool renamePending_ = false;     // `syncing_` still goes by the pending name
+    bool renamePending_ = false;     // `syncing_` still goes by a pending name
+    std::shared_ptr<File> spare_;    // made by the sync thread, taken by a rebuild
+    bool spareWanted_ = true;        // no spare yet since the last rebuild
     bool stopping_ = false;
     std::atomic<bool> dirty_{false};
     std::atomic<uint64_t> written_{0};  // the sequence number of the last write in the file

@@ -1,7 +1,9 @@
 #include "platform/store/SaveFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/store/StoredValue.h"
@@ -11,9 +13,9 @@ namespace spinville::save_format {
 namespace {
 
 constexpr char kMagic[8] = {'S', 'P', 'I', 'N', 'S', 'A', 'V', 'E'};
-constexpr uint32_t kVersion = 1;
-// The longest record read: larger lengths are damage (a save holds a few kilobytes).
-constexpr uint32_t kMaxBodySize = 64u << 20;
+constexpr uint32_t kVersion = 2;
+constexpr uint32_t kFirstVersion = 1;
+constexpr size_t kFirstHeaderSize = 32;
 
 constexpr std::array<uint32_t, 256> makeCrcTable() {
     std::array<uint32_t, 256> table{};
@@ -150,6 +152,13 @@ std::string header(uint64_t fileId, uint32_t size) {
     return std::string(reinterpret_cast<const char*>(bytes), kHeaderSize);
 }
 
+void writeSyncMark(unsigned char* header, uint32_t seed, int slot, uint64_t end) {
+    unsigned char* mark = header + kMarkOffset + kMarkSize * static_cast<size_t>(slot);
+    put64(mark, end);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    put32(mark + 8, ~crc32(seed, mark, 8));
+}
+
 size_t setRecordSize(std::string_view key, size_t encodedValueSize) {
     return kRecordHeaderSize + kBodyPrefixSize + 2 + key.size() + encodedValueSize;
 }
@@ -207,34 +216,57 @@ void copyRecord(unsigned char* out, std::string_view record) {
     std::memcpy(out + 4, record.data() + 4, 4);
 }
 
+namespace {
+
+// The later of the two marks that check out; 0 when none does.
+size_t syncMark(const unsigned char* bytes, uint32_t seed) {
+    uint64_t end = 0;
+    for (size_t slot = 0; slot < 2; ++slot) {
+        const unsigned char* mark = bytes + kMarkOffset + kMarkSize * slot;
+        if (~crc32(seed, mark, 8) == get32(mark + 8)) end = std::max(end, get64(mark));
+    }
+    return static_cast<size_t>(std::min<uint64_t>(end, SIZE_MAX));
+}
+
+}  // namespace
+
 std::optional<Contents> read(const unsigned char* bytes, size_t size, std::string* why) {
     auto fail = [why](const char* reason) -> std::optional<Contents> {
         *why = reason;
         return std::nullopt;
     };
     if (size == 0) return fail("the file is empty");
-    if (size < kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+    if (size < kFirstHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
         return fail("not a save file");
     if (~crc32(0xffffffffu, bytes, 28) != get32(bytes + 28)) return fail("its header is damaged");
-    if (get32(bytes + 8) != kVersion) return fail("it was saved by another version of the game");
+    uint32_t version = get32(bytes + 8);
+    if (version != kVersion && version != kFirstVersion)
+        return fail("it was saved by another version of the game");
+    size_t headerSize = version == kVersion ? kHeaderSize : kFirstHeaderSize;
+    if (size < headerSize) return fail("its header is damaged");
 
     Contents contents;
     contents.fileId = get64(bytes + 16);
     const uint32_t seed = checksumSeed(contents.fileId);
-    size_t at = kHeaderSize;
+    size_t at = headerSize;
     bool first = true;
+    size_t records = 0;
     size_t stop = size;  // where a record that did not check out claimed to end
     while (size - at >= kRecordHeaderSize) {
         uint32_t bodySize = get32(bytes + at);
         const unsigned char* body = bytes + at + kRecordHeaderSize;
         size_t room = size - at - kRecordHeaderSize;
-        if (bodySize < kBodyPrefixSize || bodySize > kMaxBodySize || bodySize > room) {
+        if (bodySize < kBodyPrefixSize || bodySize > kLargestBody || bodySize > room) {
             stop = at;
             break;
         }
         uint64_t sequence = get64(body);
+        // Earlier versions gave the write that filled a file the number of the rebuilt file's
+        // opening record: that one record may repeat it.
+        bool rising =
+            sequence > contents.sequence || (sequence == contents.sequence && records == 1);
         bool sound = ~crc32(seed, body, bodySize) == get32(bytes + at + 4) &&
-                     (first ? body[8] == kAllOp : sequence > contents.sequence) &&
+                     (first ? body[8] == kAllOp : rising) &&
                      BodyReader(body, bodySize).apply(contents.entries);
         if (!sound) {
             stop = at + kRecordHeaderSize + bodySize;
@@ -242,12 +274,18 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
         }
         contents.sequence = sequence;
         first = false;
+        ++records;
         at += kRecordHeaderSize + bodySize;
     }
     if (first) return fail("its first record is damaged");
     contents.end = at;
+    if (version == kVersion) {
+        // Also a file shorter than its synced records: it lost some of them.
+        contents.damagedTail = at < syncMark(bytes, seed);
+        return contents;
+    }
     // A record cut short by a killed process leaves its claimed length; beyond it, and beyond
-    // the last record, a file holds only zeros.
+    // the last record, a file of version 1 holds only zeros.
     if (at < size) {
         bool zeros = allZero(bytes + at, bytes + size);
         bool cutShort = stop > at && stop <= size && allZero(bytes + stop, bytes + size);

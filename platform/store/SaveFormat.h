@@ -2,7 +2,8 @@
 // The save file: a header, then records, each with its length and a checksum.
 //
 //   header   "SPINSAVE", format version, a random file id, the file's size when it was built,
-//            a checksum of the header
+//            a checksum of those; then two sync marks
+//   mark     where the records known to be on the disk end (u64), its checksum (u32), 0 (u32)
 //   record   body length (u32), CRC-32 of the file id and the body (u32), body
 //   body     sequence number (u64), an operation, its operands:
 //              'S'  one key and its value
@@ -12,6 +13,12 @@
 // record. Reading stops at the first record that does not check out. The checksum covers the
 // file id, so a stale record of another file never passes for one of this file. Values are
 // stored with the one-byte-tag encoding of StoredValue.h. All numbers are little-endian.
+//
+// The marks tell a cut end from damage. After each sync the writer puts the synced end into one
+// mark (the two take turns, so a mark torn by a power cut leaves the other). What the disk kept
+// beyond the mark may be any part of what was written after it, so a bad record there is the
+// file's ordinary end; a bad record before it is damage. Files of version 1 have no marks: there
+// a bad record followed by anything but zeros is damage.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -25,20 +32,35 @@ namespace spinville {
 
 namespace save_format {
 
-inline constexpr size_t kHeaderSize = 32;
+inline constexpr size_t kHeaderSize = 64;
+inline constexpr size_t kMarkOffset = 32;
+inline constexpr size_t kMarkSize = 16;
 inline constexpr size_t kRecordHeaderSize = 8;  // length, checksum
 inline constexpr size_t kBodyPrefixSize = 9;    // sequence number, operation
 inline constexpr unsigned char kSetOp = 'S';
 inline constexpr unsigned char kAllOp = 'A';
 inline constexpr size_t kMaxKeySize = 0xffff;
+// The largest record body, for the writer and the reader alike. The opening record holds the
+// whole contents, so this bounds the saved game (it holds a few kilobytes in play).
+inline constexpr size_t kLargestBody = size_t{64} << 20;
+
+// What one key and its value take in a record of the whole contents, and that record's body.
+inline constexpr size_t entrySize(size_t keySize, size_t encodedValueSize) {
+    return 2 + keySize + 4 + encodedValueSize;
+}
+inline constexpr size_t allBodySize(size_t entriesSize) {
+    return kBodyPrefixSize + 4 + entriesSize;
+}
 
 uint32_t crc32(uint32_t crc, const void* data, size_t size);
 
 // The running checksum of a file's records, started from its id.
 uint32_t checksumSeed(uint64_t fileId);
 
-// `size`: what the file was made to hold (a shorter file was cut off).
+// `size`: what the file was made to hold. Both marks are empty.
 std::string header(uint64_t fileId, uint32_t size);
+// Puts `end` into mark `slot` (0 or 1) of the header at `header`, checksum last.
+void writeSyncMark(unsigned char* header, uint32_t seed, int slot, uint64_t end);
 
 // Record sizes, and the writers that fill exactly that many bytes at `out`.
 size_t setRecordSize(std::string_view key, size_t encodedValueSize);
@@ -57,8 +79,9 @@ struct Contents {
     uint64_t sequence = 0;  // of the last record read
     uint64_t fileId = 0;
     size_t end = 0;  // where the records that checked out end
-    // Bytes past `end` that are neither zero nor a record cut short by a stop, or a file shorter
-    // than it was made: the file was damaged or torn there, and what came after is lost.
+    // A record that does not check out where the file was known to be whole (before its sync
+    // mark; in a file of version 1, one followed by anything but zeros): the file was damaged
+    // there, and what came after is lost.
     bool damagedTail = false;
 };
 

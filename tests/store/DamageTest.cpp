@@ -1,10 +1,12 @@
-// Saves damaged on the disk, byte by byte, page by page, cut short, or torn by a power cut in the
-// middle of writing: every one opens without taking the game down, holds a state the game
-// really had (never less than the copy kept at the last pause), plays, and opens again cleanly.
+// Saves damaged on the disk, byte by byte, page by page, or cut short: every one opens without
+// taking the game down, holds a state the game really had (never less than the copy kept at the
+// last pause), plays, and opens again cleanly. (Power cuts: PowerCutTest.cpp.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "SaveFixtures.h"
@@ -190,35 +192,90 @@ TEST_F(DamagedSave, CutAtEachPageBoundary) {
         openPlayAndReopen("cut at page " + std::to_string(page), saved.substr(0, page * kPage));
 }
 
-// A power cut while the operating system writes the file back leaves any mix of the pages as
-// they were at the last sync and as they are a second of play later.
-TEST_F(DamagedSave, FilesTornBetweenTwoSyncsOpenConsistently) {
-    std::string before, after;
-    {
-        GameStore opened = openGameStore(dir.path(), log);
-        opened.store->setInt("Counter", kLast);  // a write, so that the pause syncs and copies
-        opened.store->flush();
-        before = testing::readFile(paths().data());  // as the last sync left it
-        copies = {testing::readFile(paths().good(1)), testing::readFile(paths().good(2))};
-        playTicks(*opened.store, kLast + 1, kLast + 200);
-        after = testing::readFile(paths().data());
-        opened.store.reset();
-    }
-    ASSERT_EQ(before.size(), after.size());
-    lowest = kLast;
-    highest = kLast + 200;
-    size_t pages = (after.find_last_not_of('\0') + kPage) / kPage;
-    std::mt19937 random(20261223);
-    for (int pattern = 0; pattern < 48; ++pattern) {
-        std::string torn = after;
-        std::string mix;
-        for (size_t page = 0; page < pages; ++page) {
-            bool old = pattern < static_cast<int>(pages) ? static_cast<int>(page) == pattern
-                                                         : random() % 2 == 0;
-            if (old) torn.replace(page * kPage, kPage, before, page * kPage, kPage);
-            mix += old ? 'b' : 'a';
+// ---- a cut end or damage ------------------------------------------------------------------
+
+// A save file of a header and the records of five writes (Counter = 1 in the opening record,
+// then 2, 3, 4, 5), with its sync mark where a case puts it.
+struct FileOfFiveWrites {
+    static constexpr uint64_t kId = 0xc0ffee;
+    std::string header = save_format::header(kId, 0);
+    std::vector<std::string> records;
+    FileOfFiveWrites() {
+        uint32_t seed = save_format::checksumSeed(kId);
+        records.push_back(save_format::allRecord(
+            seed, 1, {{"Counter", StoredValue{StoredValue::Type::Int, 1, 0, ""}}}));
+        for (int32_t n = 2; n <= 5; ++n) {
+            unsigned char value[stored_encoding::kNumberSize];
+            stored_encoding::encodeInt(n, value);
+            std::string record(save_format::setRecordSize("Counter", sizeof value), '\0');
+            save_format::writeSetRecord(reinterpret_cast<unsigned char*>(record.data()), seed,
+                                        static_cast<uint64_t>(n), "Counter", value, sizeof value);
+            records.push_back(record);
         }
-        openPlayAndReopen("pages " + mix, torn);
+    }
+    // Where record `n` (0: the opening one) ends.
+    size_t endOf(size_t n) const {
+        size_t end = header.size();
+        for (size_t i = 0; i <= n; ++i) end += records[i].size();
+        return end;
+    }
+    std::string bytes(std::optional<size_t> mark) const {
+        std::string file = header;
+        if (mark)
+            save_format::writeSyncMark(reinterpret_cast<unsigned char*>(file.data()),
+                                       save_format::checksumSeed(kId), 1, *mark);
+        for (const std::string& r : records) file += r;
+        return file + std::string(3000, '\0');
+    }
+};
+
+struct SaveEnd {
+    const char* what;
+    std::function<std::string(const FileOfFiveWrites&)> make;
+    int32_t counter;  // what the game goes on from
+    bool damaged;     // told, and the file moved aside
+};
+
+std::string breakByte(std::string bytes, size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    return bytes;
+}
+
+const SaveEnd kSaveEnds[] = {
+    {"synced to the end", [](const FileOfFiveWrites& f) { return f.bytes(f.endOf(4)); }, 5, false},
+    {"the last record half written after the mark",
+     [](const FileOfFiveWrites& f) {
+         std::string b = f.bytes(f.endOf(3));
+         return b.substr(0, f.endOf(4) - 6) + std::string(3006, '\0');
+     },
+     4, false},
+    {"a record after the mark torn, a later one whole",
+     [](const FileOfFiveWrites& f) { return breakByte(f.bytes(f.endOf(2)), f.endOf(3) - 2); }, 3,
+     false},
+    {"no mark yet, the second record torn",
+     [](const FileOfFiveWrites& f) { return breakByte(f.bytes(std::nullopt), f.endOf(1) - 1); }, 1,
+     false},
+    {"a record before the mark broken",
+     [](const FileOfFiveWrites& f) { return breakByte(f.bytes(f.endOf(4)), f.endOf(2) - 1); }, 2,
+     true},
+    {"the file shorter than its mark",
+     [](const FileOfFiveWrites& f) { return f.bytes(f.endOf(4)).substr(0, f.endOf(3)); }, 4, true},
+    {"the header broken",
+     [](const FileOfFiveWrites& f) { return breakByte(f.bytes(f.endOf(4)), 20); }, 0, true},
+};
+
+TEST(SaveEnds, ACutEndIsTheFilesEndAndDamageIsTold) {
+    FileOfFiveWrites file;
+    for (const SaveEnd& end : kSaveEnds) {
+        SCOPED_TRACE(end.what);
+        testing::TempDir dir;
+        testing::writeFile(SavePaths{dir.path()}.data(), end.make(file));
+        MemoryLog log;
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_EQ(opened.store->getInt("Counter", 0), end.counter);
+        EXPECT_EQ(opened.notice.has_value(), end.damaged);
+        EXPECT_EQ(!opened.movedTo.empty(), end.damaged);
+        EXPECT_EQ(log.lines().size(), end.damaged ? 1u : 0u);
     }
 }
 

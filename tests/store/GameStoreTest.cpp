@@ -230,7 +230,6 @@ TEST_F(GameStoreTest, AFileWithoutPermissionIsMovedAside) {
         // The directory is the player's; the file is not theirs to read.
         ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
         ASSERT_EQ(::chmod(data().c_str(), 0600), 0);
-        ASSERT_EQ(::chmod(paths().lock().c_str(), 0666), 0);
         EXPECT_EQ(openAsNobody(dir.path(), check), 0);
     } else {
         ASSERT_EQ(::chmod(data().c_str(), 0), 0);
@@ -395,24 +394,34 @@ TEST_F(GameStoreTest, ASecondGameOnTheSameSaveIsRefused) {
     EXPECT_EQ(third.store->getInt("Parsel", 0), 1);
 }
 
-// The lock file holds nothing: a link or a folder in its place is set aside, and the lock still
-// keeps a second game off.
-TEST_F(GameStoreTest, ALockFileThatIsNoFileIsMadeAnew) {
-    writeGoodStore();
-    for (bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a folder");
-        std::filesystem::remove(paths().lock());
-        testing::TempDir elsewhere;
-        if (link) {
-            std::filesystem::create_symlink(elsewhere / "target", paths().lock());
-        } else {
-            std::filesystem::create_directory(paths().lock());
-        }
-        GameStore first = openGameStore(dir.path(), log);
-        EXPECT_FALSE(first.notice);
-        EXPECT_EQ(first.store->getInt("Parsel", 0), 3);
-        EXPECT_TRUE(openGameStore(dir.path(), log).refusal);
-        EXPECT_FALSE(std::filesystem::exists(elsewhere / "target"));
+// The lock is the folder's own: nothing done to the files in it lets a second game in.
+TEST_F(GameStoreTest, NothingDoneToTheFilesLetsASecondGameIn) {
+    const std::pair<const char*, std::function<void(const std::string&)>> kDone[] = {
+        {"every file removed",
+         [](const std::string& d) {
+             for (const auto& entry : std::filesystem::directory_iterator(d))
+                 std::filesystem::remove_all(entry.path());
+         }},
+        {"a lock file of an earlier version removed",
+         [](const std::string& d) { std::filesystem::remove(d + "/game.lock"); }},
+        {"a folder and a link in the files' places",
+         [](const std::string& d) {
+             std::filesystem::remove(d + "/data.sav");
+             std::filesystem::remove(d + "/game.lock");
+             std::filesystem::create_directory(d + "/data.sav");
+             std::filesystem::create_symlink(d + "/nowhere", d + "/game.lock");
+         }},
+    };
+    for (const auto& [what, done] : kDone) {
+        SCOPED_TRACE(what);
+        testing::TempDir caseDir;
+        testing::writeFile(caseDir / "game.lock", "");
+        GameStore first = openGameStore(caseDir.path(), log);
+        first.store->setInt("Parsel", 1);
+        done(caseDir.path());
+        GameStore second = openGameStore(caseDir.path(), log);
+        EXPECT_FALSE(second.store);
+        EXPECT_TRUE(second.refusal);
     }
 }
 
@@ -470,10 +479,11 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
         }
         if (testing::readFile(disk + "/data.sav") != before) return 13;
 
-        // Room for the save at open, none when it grows.
+        // Room for the save at open, none when it grows; some again before the exit.
         std::filesystem::remove(disk + "/filler");
         GameStore opened = openGameStore(disk, log);
         if (opened.notice) return 14;
+        testing::writeFile(disk + "/room", std::string(64 << 10, 'r'));
         testing::fillUp(disk);
         log.take();
         std::vector<std::string> shown;  // what the player is told in play
@@ -481,16 +491,46 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
         for (int i = 0; i < 400000; ++i) opened.store->setInt("Counter", i);
         if (opened.store->getInt("Counter", 0) != 399999) return 15;
         if (log.lines().size() != 1 ||
-            log.lines()[0].text.find("can no longer be saved") == std::string::npos)
+            log.lines()[0].text.find("right now (No space left on device)") == std::string::npos)
             return 16;
         if (shown.size() != 1 || shown[0].find("No space left on device") == std::string::npos)
             return 18;
-        opened.store.reset();
+        std::filesystem::remove(disk + "/room");
+        opened.store.reset();  // the exit
         std::filesystem::remove(disk + "/filler");
         GameStore again = openGameStore(disk, log);
         int32_t kept = again.store->getInt("Counter", -1);
-        if (again.notice || kept < 1000 || again.store->getInt("Parsel", 0) != 3) return 17;
+        if (again.notice || kept != 399999 || again.store->getInt("Parsel", 0) != 3) return 17;
         return 0;
+    });
+    if (status == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
+    EXPECT_EQ(status, 0);
+}
+
+// A disk with room for what the save holds, but little more: the game saves all along.
+TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
+    std::string disk = dir / "disk";
+    std::filesystem::create_directory(disk);
+    int status = testing::withOwnMounts([&]() -> int {
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            return testing::kNoOwnMounts;
+        auto play = [&](int from, int to) -> int {
+            MemoryLog log;
+            GameStore opened = openGameStore(disk, log);
+            if (opened.notice || opened.store->getInt("Counter", 0) != from) return 10;
+            for (int i = from + 1; i <= to; ++i) opened.store->setInt("Counter", i);
+            opened.store.reset();
+            return log.lines().empty() ? 0 : 11;
+        };
+        // A small disk, the file rebuilt many times.
+        for (int launch = 0; launch < 3; ++launch)
+            if (int failed = play(launch * 20000, (launch + 1) * 20000)) return failed + launch;
+        // No room for the file's usual size beside the one in place.
+        testing::writeFile(disk + "/room", std::string(96 << 10, 'r'));
+        testing::fillUp(disk);
+        std::filesystem::remove(disk + "/room");
+        if (int failed = play(60000, 80000)) return 20 + failed;
+        return play(80000, 80000) ? 30 : 0;
     });
     if (status == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
     EXPECT_EQ(status, 0);
