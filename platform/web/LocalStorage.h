@@ -2,7 +2,7 @@
 // The page's localStorage (per origin, kept across reloads and browser restarts) as the
 // browser store's text storage. A page without it (storage blocked for the site) keeps
 // nothing: every read finds nothing and every write fails as a full storage does.
-#include "platform/web/BrowserStore.h"
+#include "platform/store/BrowserStore.h"
 
 namespace spinville::web {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/GameRuntime.h"
-#include "platform/web/BrowserStore.h"
+#include "platform/store/BrowserStore.h"
 
 namespace spinville::web {
 

@@ -16,11 +16,11 @@
 
 #include "look/Presentation.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/locale/BrowserLocale.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/GameRuntime.h"
 #include "platform/runtime/ScreenPoint.h"
-#include "platform/web/BrowserLocale.h"
-#include "platform/web/BrowserStore.h"
+#include "platform/store/BrowserStore.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
 #include "platform/web/PageSaveCodes.h"

@@ -10,8 +10,8 @@
 
 #include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
+#include "platform/store/BrowserStore.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/web/BrowserStore.h"
 #ifndef __EMSCRIPTEN__  // the wasm build has no save file (the browser keeps its own store)
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
@@ -27,7 +27,7 @@ struct StoreKind {
 };
 
 // A browser page's storage, as a map (one per test: the tests run one after another).
-class PageStorage final : public web::TextStorage {
+class PageStorage final : public TextStorage {
   public:
     std::vector<std::string> keys() override {
         std::vector<std::string> list;
@@ -52,7 +52,7 @@ const StoreKind kKinds[] = {
      [](const std::string&, Log& log) -> std::unique_ptr<KeyValueStore> {
          static PageStorage storage;
          storage.items.clear();
-         return std::make_unique<web::BrowserStore>(storage, log);
+         return std::make_unique<BrowserStore>(storage, log);
      }},
 #ifndef __EMSCRIPTEN__
     {"SaveFile",

@@ -20,7 +20,7 @@
 #include "platform/services/Log.h"
 #include "platform/store/StoredValue.h"
 
-namespace spinville::web {
+namespace spinville {
 
 // The page's storage as the store uses it: localStorage in the browser, a map in tests.
 class TextStorage {
@@ -82,4 +82,4 @@ class BrowserStore final : public KeyValueStore {
     std::set<std::string, std::less<>> unsaved_;
 };
 
-}  // namespace spinville::web
+}  // namespace spinville

@@ -1,9 +1,9 @@
 // The locale a page plays in, from the browser's languages.
 #include <gtest/gtest.h>
 
-#include "platform/web/BrowserLocale.h"
+#include "platform/locale/BrowserLocale.h"
 
-namespace spinville::web {
+namespace spinville {
 namespace {
 
 TEST(BrowserLocale, TheFirstKnownLanguageWinsByTagThenByLanguage) {
@@ -32,4 +32,4 @@ TEST(BrowserLocale, TheFirstKnownLanguageWinsByTagThenByLanguage) {
 }
 
 }  // namespace
-}  // namespace spinville::web
+}  // namespace spinville

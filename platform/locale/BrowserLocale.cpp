@@ -1,4 +1,4 @@
-#include "platform/web/BrowserLocale.h"
+#include "platform/locale/BrowserLocale.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "platform/locale/KnownLocales.h"
 
-namespace spinville::web {
+namespace spinville {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string chooseLocaleTag(const std::vector<std::string>& languages) {
     return "en-US";
 }
 
-}  // namespace spinville::web
+}  // namespace spinville

@@ -5,9 +5,9 @@
 #include <map>
 
 #include "platform/headless/MemoryLog.h"
-#include "platform/web/BrowserStore.h"
+#include "platform/store/BrowserStore.h"
 
-namespace spinville::web {
+namespace spinville {
 namespace {
 
 // The page's storage as a map, with a quota in characters as browsers count it roughly.
@@ -145,4 +145,4 @@ TEST(BrowserStore, AReplacementThatDoesNotFitLeavesTheOldContents) {
 }
 
 }  // namespace
-}  // namespace spinville::web
+}  // namespace spinville

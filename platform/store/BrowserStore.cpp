@@ -1,4 +1,4 @@
-#include "platform/web/BrowserStore.h"
+#include "platform/store/BrowserStore.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/store/StoredValue.h"
 
-namespace spinville::web {
+namespace spinville {
 
 namespace {
 
@@ -241,4 +241,4 @@ bool BrowserStore::replaceAll(const std::vector<StoredEntry>& entries) {
     return false;
 }
 
-}  // namespace spinville::web
+}  // namespace spinville

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace spinville::web {
+namespace spinville {
 
 std::string chooseLocaleTag(const std::vector<std::string>& languages);
 
-}  // namespace spinville::web
+}  // namespace spinville
