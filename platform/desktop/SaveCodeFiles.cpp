@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
+#include "platform/core/DateStamp.h"
 #include "platform/desktop/StandardStreams.h"
 #include "platform/runtime/ReplaceFile.h"
 #include "platform/runtime/SaveCodeReader.h"
@@ -15,15 +15,6 @@
 namespace spinville::desktop {
 
 namespace {
-
-std::string dateStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-    return text;
-}
 
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;

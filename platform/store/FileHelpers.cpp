@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
+
+#include "platform/core/DateStamp.h"
 
 namespace spinville::files {
 
@@ -108,17 +109,6 @@ bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
-
-namespace {
-std::string dateStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-    return text;
-}
-}  // namespace
 
 std::optional<std::string> moveAside(const std::string& directory, const std::string& path,
                                      const std::string& stem, const std::string& extension,

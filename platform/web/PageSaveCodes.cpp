@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <cstring>
-#include <ctime>
 
+#include "platform/core/DateStamp.h"
 #include "platform/web/PageText.h"
 
 extern "C" {
@@ -21,15 +21,6 @@ namespace {
 
 std::function<runtime::GameRuntime*()> pasteTarget;
 
-std::string stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-    return text;
-}
-
 }  // namespace
 
 std::string beforeImportKey(const std::string& when) {
@@ -43,12 +34,12 @@ void addPageSaveCodes(runtime::RuntimeSettings& s, TextStorage& storage,
     s.copyText = [](const std::string& text) { spinville_page_copy_text(text.c_str()); };
     s.requestPaste = [] { spinville_page_request_paste(); };
     s.keepExportedSave = [](const std::string& code, std::string&) {
-        std::string name = "spinville-save-" + stamp() + ".txt";
+        std::string name = "spinville-save-" + dateStamp() + ".txt";
         spinville_page_offer_text(code.c_str(), name.c_str());
         return std::optional<std::string>("the download " + name);
     };
     s.keepReplacedSave = [&storage](const std::string& code, std::string& error) {
-        const std::string when = stamp();
+        const std::string when = dateStamp();
         const std::string key = beforeImportKey(when);
         if (!storage.set(key, code)) {
             error = "the browser's storage is full";
