@@ -8,10 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -54,7 +55,7 @@ std::string describe(const std::vector<StoredEntry>& entries) {
 TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
     for (const FillingWrite& filling : kFillingWrites) {
         SCOPED_TRACE(filling.what);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         MemoryLog log;
         std::string expected;
         {
@@ -90,7 +91,7 @@ bool nextFileReady(SaveFileStore& store) {
 // In play the sync thread has the next file ready long before the file fills: the rebuild only
 // copies the contents into it. Every write is there, and the file went to its place.
 TEST(Compaction, ARebuildIntoTheReadyFileKeepsEveryWrite) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     std::string expected;
     {
@@ -135,7 +136,7 @@ TEST(Compaction, AFileRebuiltByAnEarlierVersionReadsWhole) {
     };
     std::string file = firstVersionHeader(id) + record + set(5, "Counter", 2) +
                        set(6, "Parsel", 3) + std::string(600, '\0');
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     testing::writeFile(SavePaths{dir.path()}.data(), file);
     MemoryLog log;
     GameStore opened = openGameStore(dir.path(), log);

@@ -22,10 +22,10 @@
 
 #include "Effort.h"
 #include "SaveFixtures.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -155,7 +155,7 @@ TEST(CrashImages, EachOpensToTheGameOfAtMostASecondBeforeWithoutANotice) {
     if (::geteuid() != 0) GTEST_SKIP() << "crash images need root (loop devices and mounts)";
     if (!haveTool("mkfs.xfs") || !haveTool("mkfs.ext4") || !haveTool("losetup"))
         GTEST_SKIP() << "crash images need mkfs.xfs (xfsprogs), mkfs.ext4 and losetup";
-    testing::TempDir work;
+    testing::ScratchDir work;
     std::string results = work / "results";
     const int images = testing::rounds(24);
     int status =

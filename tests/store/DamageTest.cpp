@@ -10,10 +10,11 @@
 #include <random>
 
 #include "SaveFixtures.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -136,7 +137,7 @@ class DamagedSave : public ::testing::Test {
         return bytes;
     }
 
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     std::array<std::string, 2> copies;
     int lowest = kPaused;  // the tick of the copies
@@ -268,7 +269,7 @@ TEST(SaveEnds, ACutEndIsTheFilesEndAndDamageIsTold) {
     FileOfFiveWrites file;
     for (const SaveEnd& end : kSaveEnds) {
         SCOPED_TRACE(end.what);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         testing::writeFile(SavePaths{dir.path()}.data(), end.make(file));
         MemoryLog log;
         GameStore opened = openGameStore(dir.path(), log);
@@ -283,7 +284,7 @@ TEST(SaveEnds, ACutEndIsTheFilesEndAndDamageIsTold) {
 
 // LMDB trusts its file: these must only ever fail the extraction, never the game.
 TEST(DamagedEarlierSave, NoDamageTakesTheGameDown) {
-    testing::TempDir source;
+    testing::ScratchDir source;
     std::map<std::string, StoredValue> entries;
     for (int i = 0; i < 600; ++i)
         entries["Setting" + std::to_string(i)] = testing::textValue(std::string(20, 'a' + i % 26));
@@ -293,7 +294,7 @@ TEST(DamagedEarlierSave, NoDamageTakesTheGameDown) {
     std::mt19937 random(4);
     auto check = [&](const std::string& what, const std::string& bytes) {
         SCOPED_TRACE(what);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         testing::writeFile(dir / "data.mdb", bytes);
         MemoryLog log;
         {

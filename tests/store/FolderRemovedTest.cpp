@@ -9,10 +9,10 @@
 #include <functional>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -45,7 +45,7 @@ TEST(SaveRemoved, TheGameWritesItAgainFromMemory) {
     for (const Removal& removal : kRemovals) {
         for (bool atPause : {true, false}) {
             SCOPED_TRACE(std::string(removal.what) + (atPause ? ", a pause" : ", in play"));
-            testing::TempDir dir;
+            testing::ScratchDir dir;
             std::string folder = dir / "spinville";
             MemoryLog log;
             int32_t last = 0;
@@ -80,7 +80,7 @@ TEST(SaveRemoved, TheGameWritesItAgainFromMemory) {
 }
 
 TEST(SaveRemoved, WithAnotherGameInTheNewFolderThePlayerIsTold) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     std::string folder = dir / "spinville";
     MemoryLog log;
     GameStore opened = openGameStore(folder, log);

@@ -10,12 +10,13 @@
 #include <random>
 
 #include "SaveFixtures.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -57,7 +58,7 @@ class GameStoreTest : public ::testing::Test {
         std::filesystem::remove(paths().good(2));
     }
 
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
 };
 
@@ -104,7 +105,7 @@ std::vector<BadFile> badFiles() {
 TEST_F(GameStoreTest, AnUnusableFileIsMovedAsideUntouchedAndTheGameStartsFresh) {
     for (const BadFile& bad : badFiles()) {
         SCOPED_TRACE(bad.what);
-        testing::TempDir caseDir;
+        testing::ScratchDir caseDir;
         MemoryLog caseLog;
         SavePaths paths{caseDir.path()};
         {
@@ -149,7 +150,7 @@ TEST_F(GameStoreTest, AnUnusableFileIsMovedAsideUntouchedAndTheGameStartsFresh) 
 TEST_F(GameStoreTest, AnEmptyDataFileFallsBackToTheGoodCopyAndKeepsIt) {
     for (bool viaLink : {false, true}) {
         SCOPED_TRACE(viaLink ? "a link to an empty file" : "an empty file");
-        testing::TempDir caseDir, elsewhere;
+        testing::ScratchDir caseDir, elsewhere;
         MemoryLog caseLog;
         SavePaths paths{caseDir.path()};
         {
@@ -414,7 +415,7 @@ TEST_F(GameStoreTest, NothingDoneToTheFilesLetsASecondGameIn) {
     };
     for (const auto& [what, done] : kDone) {
         SCOPED_TRACE(what);
-        testing::TempDir caseDir;
+        testing::ScratchDir caseDir;
         testing::writeFile(caseDir / "game.lock", "");
         GameStore first = openGameStore(caseDir.path(), log);
         first.store->setInt("Parsel", 1);

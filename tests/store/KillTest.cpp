@@ -8,9 +8,9 @@
 #include <random>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -52,7 +52,7 @@ int32_t lastAcknowledged(int fd) {
 }
 
 TEST(KilledWriter, LosesNoWriteThatReturned) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> delayMicros(0, 12000);
     int32_t seen[3] = {0, 0, 0};  // Counter, Coins, LAST_LOGIN after the last kill

@@ -13,10 +13,10 @@
 #include <random>
 
 #include "Effort.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -179,7 +179,7 @@ uint32_t readAcks(int fd, uint32_t target) {
 }
 
 TEST(StoreModel, EveryReturnedWriteSurvivesRandomKillsAcrossManyRebuilds) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     std::mt19937 random(20261225);
     StoredEntries model;
     size_t filesSeen = 0;

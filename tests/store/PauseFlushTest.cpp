@@ -1,10 +1,10 @@
 // The stored settings reach the disk when the app is paused, after the pause handlers wrote.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "tests/engine/TestWorld.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -18,7 +18,7 @@ class PauseWriter : public Component {
 };
 
 TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     std::unique_ptr<KeyValueStore> store = openGameStore(dir.path(), log).store;
     ASSERT_TRUE(store);
@@ -44,7 +44,7 @@ TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
     ASSERT_TRUE(std::filesystem::exists(copy));
 
     // The copy holds what the pause handler wrote.
-    testing::TempDir other;
+    testing::ScratchDir other;
     std::filesystem::copy_file(copy, SavePaths{other.path()}.data());
     auto fromCopy = openGameStore(other.path(), log).store;
     EXPECT_EQ(fromCopy->getString("LAST_LOGIN", ""), "12/17/2026 3:15:03 PM");

@@ -12,10 +12,11 @@
 #include <random>
 
 #include "Effort.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -148,7 +149,7 @@ class PowerCut : public ::testing::Test {
             if (std::filesystem::exists(name)) files.push_back({name, testing::readFile(name)});
         for (int pattern = 0; pattern < 6; ++pattern) {
             SCOPED_TRACE("cut " + std::to_string(cut) + ", pattern " + std::to_string(pattern));
-            testing::TempDir after;
+            testing::ScratchDir after;
             for (const auto& [name, written] : files) {
                 std::string image =
                     disk.image(fileIdOf(reinterpret_cast<const unsigned char*>(written.data())));
@@ -174,7 +175,7 @@ class PowerCut : public ::testing::Test {
         }
     }
 
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     SimulatedDisk disk;
     GameStore opened;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "SaveFixtures.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -27,7 +27,7 @@ TEST(ReplaceAll, IsRefusedWhenTheNewContentsCannotReachTheDisk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         const std::string save = dir / "save";
         std::filesystem::create_directory(save);
         // 0: refused as it should be; else what went wrong.

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "SaveFixtures.h"
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "state/GameData.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -30,7 +31,7 @@ bool pressDelete(KeyValueStore& store, Log& log) {
 // On a full disk (a small file system of its own): refused, told once on the screen, the save
 // whole on the disk and in the game, no copy. With room again: one reset, one copy.
 TEST(Reset, OnAFullDiskTheResetIsRefusedWithOneNoticeAndTheSaveKept) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     const std::string disk = dir / "disk";
     std::filesystem::create_directory(disk);
     int status = testing::withOwnMounts([&]() -> int {

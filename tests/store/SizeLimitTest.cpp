@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
+#include "tests/support/ScratchDir.h"
 
 namespace spinville {
 namespace {
@@ -42,7 +42,7 @@ const TooLarge kTooLarge[] = {
 TEST(SizeLimit, AWritePastItIsRefusedWithAWarningAndTheSaveStillOpens) {
     for (const TooLarge& write : kTooLarge) {
         SCOPED_TRACE(write.what);
-        testing::TempDir dir;
+        testing::ScratchDir dir;
         MemoryLog log;
         {
             GameStore opened = openGameStore(dir.path(), log);
@@ -56,7 +56,7 @@ TEST(SizeLimit, AWritePastItIsRefusedWithAWarningAndTheSaveStillOpens) {
         }
         for (const std::string& file :
              {SavePaths{dir.path()}.data(), SavePaths{dir.path()}.good(1)}) {
-            testing::TempDir copy;
+            testing::ScratchDir copy;
             std::filesystem::copy_file(file, SavePaths{copy.path()}.data());
             MemoryLog copyLog;
             GameStore again = openGameStore(copy.path(), copyLog);
@@ -67,7 +67,7 @@ TEST(SizeLimit, AWritePastItIsRefusedWithAWarningAndTheSaveStillOpens) {
 }
 
 TEST(SizeLimit, ASaveJustUnderItIsWrittenAndRead) {
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     const size_t room = save_format::kLargestBody - save_format::allBodySize(0) -
                         save_format::entrySize(5, 1) - save_format::entrySize(6, 5);

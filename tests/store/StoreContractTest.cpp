@@ -8,10 +8,10 @@
 #include <memory>
 #include <thread>
 
-#include "TempDir.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/support/ScratchDir.h"
 #ifndef __EMSCRIPTEN__  // the wasm build has no save file (the browser keeps its own store)
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
@@ -68,7 +68,7 @@ class StoreContract : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override { store = GetParam().open(dir.path(), log); }
 
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
     std::unique_ptr<KeyValueStore> store;
 };
@@ -208,11 +208,11 @@ class SaveFileStoreTest : public ::testing::Test {
     }
     SavePaths paths() const { return {dir.path()}; }
     // What a copy file holds, opened as the saved game of another folder.
-    std::unique_ptr<KeyValueStore> openCopy(const std::string& copy, testing::TempDir& other) {
+    std::unique_ptr<KeyValueStore> openCopy(const std::string& copy, testing::ScratchDir& other) {
         std::filesystem::copy_file(copy, other / "data.sav");
         return std::move(openGameStore(other.path(), log).store);
     }
-    testing::TempDir dir;
+    testing::ScratchDir dir;
     MemoryLog log;
 };
 
@@ -238,7 +238,7 @@ TEST_F(SaveFileStoreTest, APauseKeepsTwoGenerationsOfGoodCopies) {
     store->flush();
     store->flush();                  // nothing new: the copies stay
     store->setFloat("Coins", 3.0f);  // after the pause: in no copy yet
-    testing::TempDir newest, older;
+    testing::ScratchDir newest, older;
     EXPECT_EQ(openCopy(paths().good(1), newest)->getFloat("Coins", 0), 2.0f);
     EXPECT_EQ(openCopy(paths().good(2), older)->getFloat("Coins", 0), 1.0f);
 }
@@ -252,7 +252,7 @@ TEST_F(SaveFileStoreTest, APauseAndTheExitAfterItRefreshTheCopiesOnce) {
         store->setInt("Parsel", 2);
         store->flush();
     }  // the exit flushes again
-    testing::TempDir newest, older;
+    testing::ScratchDir newest, older;
     EXPECT_EQ(openCopy(paths().good(1), newest)->getInt("Parsel", 0), 2);
     EXPECT_EQ(openCopy(paths().good(2), older)->getInt("Parsel", 0), 1);
 }
