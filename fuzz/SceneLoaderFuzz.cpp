@@ -18,12 +18,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/headless/MemoryLog.h"
-#include "platform/headless/RecordedAudio.h"
-#include "platform/headless/RecordedCapture.h"
-#include "platform/headless/ScriptedAdService.h"
-#include "platform/headless/VirtualClock.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
@@ -53,15 +48,9 @@ struct World {
     std::filesystem::path dir;
     std::string input;
     ComponentRegistry registry;
-    MemoryLog log;
-    MemoryStore store{log};
-    VirtualClock clock;
+    HeadlessServices headless;
+    MemoryStore store{headless.log};
     std::unique_ptr<Locale> locale = makeIcuLocale("en-US");
-    ScriptedAdService ads;
-    RecordedAudio audio{[] { return int64_t{0}; }};
-    HeadlessInput inputs;
-    FixedPointerOverUi overUi;
-    RecordedCapture capture;
 };
 
 World& world() {
@@ -99,16 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream file(w.input, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    Services services{&w.store, &w.clock,  w.locale.get(), &w.ads,    &w.log,
-                      &w.audio, &w.inputs, &w.overUi,      &w.capture};
-    Engine engine(w.registry, services, 1);
+    Engine engine(w.registry, w.headless.services(&w.store, w.locale.get()), 1);
     try {
         engine.load(w.input);
     } catch (const SceneError&) {
-        w.log.take();
+        w.headless.log.take();
         return 0;  // refused, as a bad file must be
     }
     play(engine, w);
-    w.log.take();
+    w.headless.log.take();
     return 0;
 }

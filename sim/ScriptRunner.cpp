@@ -161,10 +161,10 @@ ScriptRunner::ScriptRunner(const SimOptions& options, const ComponentRegistry& r
     : options_(options),
       registry_(registry),
       out_(out),
-      store_(makeStore(log_)),
-      locale_(std::move(locale)),
-      clock_(options.now),
-      audio_([this] { return engine_ ? engine_->timeMicros() : int64_t{0}; }) {
+      headless_([this] { return engine_ ? engine_->timeMicros() : int64_t{0}; }),
+      store_(makeStore(headless_.log)),
+      locale_(std::move(locale)) {
+    headless_.clock.set(options.now);
     GameData::attach(store_.get());
 }
 
@@ -241,13 +241,12 @@ GameObject& ScriptRunner::object(std::string_view name) const {
 void ScriptRunner::startGame() {
     GameData::unload();
     setAmountDecimalMark(locale_->decimalMark());
-    ads_.reset();
-    audio_.reset();
-    capture_.reset();
-    log_.take();
-    Services services{store_.get(), &clock_, locale_.get(), &ads_,    &log_,
-                      &audio_,      &input_, &overUi_,      &capture_};
-    auto engine = std::make_unique<Engine>(registry_, services, options_.seed);
+    headless_.ads.reset();
+    headless_.audio.reset();
+    headless_.capture.reset();
+    headless_.log.take();
+    auto engine = std::make_unique<Engine>(
+        registry_, headless_.services(store_.get(), locale_.get()), options_.seed);
     engine->setScreenSize(options_.screenWidth, options_.screenHeight);
     engine->load(options_.scene.empty() ? dataPath("scene/main.json") : options_.scene);
     engine_ = std::move(engine);
@@ -256,8 +255,8 @@ void ScriptRunner::startGame() {
 
 void ScriptRunner::endGame() {
     engine_.reset();
-    ads_.reset();
-    audio_.reset();
+    headless_.ads.reset();
+    headless_.audio.reset();
 }
 
 void ScriptRunner::launch(Words& w) {
@@ -308,11 +307,11 @@ constexpr int64_t kLongestGameTime = int64_t{10000} * 366 * 86400 * 1000000;
 }  // namespace
 
 void ScriptRunner::moveClock(int64_t micros, const char* what) {
-    int64_t now = clock_.now().micros;
+    int64_t now = headless_.clock.now().micros;
     if ((micros > 0 && now > latestClock() - micros) ||
         (micros < 0 && now < earliestClock() - micros))
         bad(std::string(what) + ": the wall clock would leave the years 0000 to 9999");
-    clock_.advanceMicros(micros);
+    headless_.clock.advanceMicros(micros);
 }
 
 void ScriptRunner::runFrame(float dt) {
@@ -325,7 +324,7 @@ void ScriptRunner::runFrame(float dt) {
     if (engine_->timeMicros() > kLongestGameTime - step)
         bad("frame: game time would pass 10000 years");
     moveClock(step, "frame");
-    input_.beginFrame();
+    headless_.input.beginFrame();
     engine_->frame(dt);
 }
 
@@ -361,7 +360,7 @@ void ScriptRunner::clock(Words& w) {
         w.end();
         auto t = parseIsoLocalTime(text);
         if (!t) bad("clock set: expected \"YYYY-MM-DD HH:MM:SS\", got \"" + text + "\"");
-        clock_.set(*t);
+        headless_.clock.set(*t);
         return;
     }
     if (arg.size() < 2 || (arg[0] != '+' && arg[0] != '-'))
@@ -385,7 +384,7 @@ void ScriptRunner::overui(Words& w) {
     w.end();
     if (state != "on" && state != "off")
         bad("overui: expected on or off, got \"" + std::string(state) + "\"");
-    overUi_.set(state == "on");
+    headless_.overUi.set(state == "on");
 }
 
 void ScriptRunner::press(Words& w) {
@@ -427,7 +426,7 @@ void ScriptRunner::key(Words& w) {
     if (direction != "down" && direction != "up")
         bad("key: expected down or up, got \"" + std::string(direction) + "\"");
     for (const KeyName& k : kKeys)
-        if (k.name == name) return input_.queueKey(k.key, direction == "down");
+        if (k.name == name) return headless_.input.queueKey(k.key, direction == "down");
     bad("unknown key \"" + std::string(name) + "\" (Delete, Space or Escape)");
 }
 
@@ -435,7 +434,7 @@ void ScriptRunner::pointer(Words& w) {
     float x = parseFloat(w.next("X"), "pointer X");
     float y = parseFloat(w.next("Y"), "pointer Y");
     w.end();
-    input_.movePointer({x, y, 0});
+    headless_.input.movePointer({x, y, 0});
 }
 
 void ScriptRunner::mouse(Words& w) {
@@ -443,7 +442,7 @@ void ScriptRunner::mouse(Words& w) {
     w.end();
     if (direction != "down" && direction != "up")
         bad("mouse: expected down or up, got \"" + std::string(direction) + "\"");
-    input_.queueButton(direction == "down");
+    headless_.input.queueButton(direction == "down");
 }
 
 // ---- adverts --------------------------------------------------------------------------------
@@ -459,7 +458,7 @@ void ScriptRunner::ad(Words& w) {
         if (!known) bad("unknown placement \"" + std::string(placement) + "\"");
         if (answer != "yes" && answer != "no")
             bad("ad ready: expected yes or no, got \"" + std::string(answer) + "\"");
-        ads_.setReady(placement, answer == "yes");
+        headless_.ads.setReady(placement, answer == "yes");
     } else if (what == "finish") {
         std::string_view result = w.next("finished, skipped or failed");
         w.end();
@@ -474,7 +473,7 @@ void ScriptRunner::ad(Words& w) {
             bad("ad finish: expected finished, skipped or failed, got \"" + std::string(result) +
                 "\"");
         if (!engine_) bad("ad finish needs a running game (launch first)");
-        if (!ads_.finish(r)) bad("ad finish: no advert is playing");
+        if (!headless_.ads.finish(r)) bad("ad finish: no advert is playing");
     } else {
         bad("ad: expected ready or finish, got \"" + std::string(what) + "\"");
     }
@@ -482,7 +481,7 @@ void ScriptRunner::ad(Words& w) {
 
 void ScriptRunner::ads(Words& w) {
     w.end();
-    out_ << ads_.describe() << '\n';
+    out_ << headless_.ads.describe() << '\n';
 }
 
 // ---- game state and store -------------------------------------------------------------------
@@ -644,7 +643,7 @@ void ScriptRunner::localPosition(Words& w) {
 void ScriptRunner::sounds(Words& w) {
     w.end();
     std::string list;
-    for (const RecordedAudio::Played& p : audio_.takePlayed()) {
+    for (const RecordedAudio::Played& p : headless_.audio.takePlayed()) {
         if (!list.empty()) list += ',';
         list += p.clip + "@" + floatText(p.volume);
     }
@@ -654,7 +653,7 @@ void ScriptRunner::sounds(Words& w) {
 void ScriptRunner::captures(Words& w) {
     w.end();
     std::string list;
-    for (const RecordedCapture::Request& r : capture_.requests()) {
+    for (const RecordedCapture::Request& r : headless_.capture.requests()) {
         if (!list.empty()) list += ',';
         list += r.file + "@" + std::to_string(r.superSize);
     }
@@ -663,7 +662,7 @@ void ScriptRunner::captures(Words& w) {
 
 void ScriptRunner::log(Words& w) {
     w.end();
-    for (const MemoryLog::Line& line : log_.take())
+    for (const MemoryLog::Line& line : headless_.log.take())
         out_ << "log " << (line.level == MemoryLog::Level::Plain ? "plain " : "warning ")
              << line.text << '\n';
 }

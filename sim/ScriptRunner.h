@@ -12,12 +12,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/headless/MemoryLog.h"
-#include "platform/headless/RecordedAudio.h"
-#include "platform/headless/RecordedCapture.h"
-#include "platform/headless/ScriptedAdService.h"
-#include "platform/headless/VirtualClock.h"
+#include "platform/headless/HeadlessServices.h"
 #include "sim/SimOptions.h"
 
 namespace spinville {
@@ -123,15 +118,9 @@ class ScriptRunner {
     const ComponentRegistry& registry_;
     std::ostream& out_;
 
-    MemoryLog log_;
+    HeadlessServices headless_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Locale> locale_;
-    VirtualClock clock_;
-    ScriptedAdService ads_;
-    RecordedAudio audio_;
-    RecordedCapture capture_;
-    HeadlessInput input_;
-    FixedPointerOverUi overUi_;
     std::unique_ptr<Engine> engine_;
     int64_t frameBudget_ = -1;  // no limit
     float longestFrame_ = -1;   // no limit

@@ -13,12 +13,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/headless/MemoryLog.h"
-#include "platform/headless/RecordedAudio.h"
-#include "platform/headless/RecordedCapture.h"
-#include "platform/headless/ScriptedAdService.h"
-#include "platform/headless/VirtualClock.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -116,22 +111,22 @@ inline std::string writeSceneFile(const std::string& name, const std::string& js
 }
 
 struct TestWorld {
-    TestWorld() : audio([this] { return engine.timeMicros(); }) {
+    TestWorld() {
         journal.clear();
         registerTestComponents(registry);
     }
 
     ComponentRegistry registry;
-    MemoryLog log;
-    VirtualClock clock;
-    ScriptedAdService ads;
-    RecordedAudio audio;
-    RecordedCapture capture;
-    HeadlessInput input;
-    FixedPointerOverUi overUi;
-    Engine engine{registry,
-                  Services{nullptr, &clock, nullptr, &ads, &log, &audio, &input, &overUi, &capture},
-                  1};
+    HeadlessServices headless{[this] { return engine.timeMicros(); }};
+    // The bundle's pieces by the names the tests use.
+    MemoryLog& log = headless.log;
+    VirtualClock& clock = headless.clock;
+    ScriptedAdService& ads = headless.ads;
+    RecordedAudio& audio = headless.audio;
+    RecordedCapture& capture = headless.capture;
+    HeadlessInput& input = headless.input;
+    FixedPointerOverUi& overUi = headless.overUi;
+    Engine engine{registry, headless.services(nullptr, nullptr), 1};
 
     // Loads the scene from JSON text and launches it.
     void launch(const std::string& json) {

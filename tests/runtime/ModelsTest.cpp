@@ -8,6 +8,7 @@
 #include "SceneFixture.h"
 #include "city/BuildingTable.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/Animation.h"
 #include "platform/runtime/Meshes.h"
@@ -49,15 +50,9 @@ const Mesh* drawnMesh(const SceneObject& entry) {
 
 // The game's whole scene, loaded (not launched) on the headless services.
 struct GameScene {
-    MemoryLog log;
-    MemoryStore store{log};
-    VirtualClock clock;
+    HeadlessServices headless;
+    MemoryStore store{headless.log};
     std::unique_ptr<Locale> locale = makeIcuLocale("en-US");
-    ScriptedAdService ads;
-    RecordedAudio audio{[] { return int64_t{0}; }};
-    HeadlessInput input;
-    FixedPointerOverUi overUi;
-    RecordedCapture capture;
     ComponentRegistry registry;
     std::unique_ptr<Engine> engine;
 
@@ -65,10 +60,7 @@ struct GameScene {
         registerGameComponents(registry);
         GameData::attach(&store);
         GameData::unload();
-        engine = std::make_unique<Engine>(
-            registry,
-            Services{&store, &clock, locale.get(), &ads, &log, &audio, &input, &overUi, &capture},
-            1);
+        engine = std::make_unique<Engine>(registry, headless.services(&store, locale.get()), 1);
         engine->load(std::string(SPINVILLE_SOURCE_DIR) + "/assets/scene/main.json");
     }
     ~GameScene() {

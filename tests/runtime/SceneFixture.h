@@ -5,12 +5,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/HeadlessInput.h"
-#include "platform/headless/MemoryLog.h"
-#include "platform/headless/RecordedAudio.h"
-#include "platform/headless/RecordedCapture.h"
-#include "platform/headless/ScriptedAdService.h"
-#include "platform/headless/VirtualClock.h"
+#include "platform/headless/HeadlessServices.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 
@@ -22,14 +17,8 @@ struct Noop : Component {
 };
 
 struct LoadedScene {
-    MemoryLog log;
-    MemoryStore store{log};
-    VirtualClock clock;
-    ScriptedAdService ads;
-    RecordedAudio audio{[] { return int64_t{0}; }};
-    HeadlessInput input;
-    FixedPointerOverUi overUi;
-    RecordedCapture capture;
+    HeadlessServices headless;
+    MemoryStore store{headless.log};
     ComponentRegistry registry;
     std::unique_ptr<Engine> engine;
 
@@ -37,9 +26,7 @@ struct LoadedScene {
         registry.add<Noop>("Noop").handler("Run", &Noop::Run);
         // The fixtures' runner is drawn as a model; what the model looks like is no matter here.
         registry.addModel("hamster", [] { return Mesh{}; });
-        engine = std::make_unique<Engine>(
-            registry,
-            Services{&store, &clock, nullptr, &ads, &log, &audio, &input, &overUi, &capture}, 1);
+        engine = std::make_unique<Engine>(registry, headless.services(&store, nullptr), 1);
         engine->load(std::string(SPINVILLE_SOURCE_DIR) + "/tests/runtime/fixtures/" + fixture);
     }
     Scene& scene() const { return engine->scene(); }

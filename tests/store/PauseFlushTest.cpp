@@ -1,6 +1,7 @@
 // The stored settings reach the disk when the app is paused, after the pause handlers wrote.
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessServices.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "tests/engine/TestWorld.h"
@@ -19,21 +20,14 @@ class PauseWriter : public Component {
 
 TEST(PauseFlush, APauseSyncsTheStoreAndRefreshesTheLastGoodCopy) {
     testing::ScratchDir dir;
-    MemoryLog log;
+    HeadlessServices headless;
+    MemoryLog& log = headless.log;
     std::unique_ptr<KeyValueStore> store = openGameStore(dir.path(), log).store;
     ASSERT_TRUE(store);
 
     ComponentRegistry registry;
     registry.add<PauseWriter>("PauseWriter");
-    VirtualClock clock;
-    ScriptedAdService ads;
-    RecordedAudio audio([] { return int64_t{0}; });
-    RecordedCapture capture;
-    HeadlessInput input;
-    FixedPointerOverUi overUi;
-    Engine engine(
-        registry,
-        Services{store.get(), &clock, nullptr, &ads, &log, &audio, &input, &overUi, &capture}, 1);
+    Engine engine(registry, headless.services(store.get(), nullptr), 1);
     engine.load(test::writeSceneFile(
         "scene.json", R"({"objects": [{"name": "o", "components": [{"type": "PauseWriter"}]}]})"));
     engine.launch();
