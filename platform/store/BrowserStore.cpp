@@ -127,7 +127,7 @@ std::optional<StoredValue> decodeStoredText(const std::string& text) {
 }
 
 BrowserStore::BrowserStore(TextStorage& storage, Log& log, Notice notice)
-    : storage_(storage), log_(log), notice_(std::move(notice)) {
+    : KeyValueStore(log), storage_(storage), notice_(std::move(notice)) {
     for (const std::string& full : gameKeys()) {
         std::string key = full.substr(kPrefix.size());
         std::optional<std::string> text = storage_.get(full);
@@ -166,47 +166,10 @@ void BrowserStore::wrote(const std::string& key, bool ok) {
     unsaved_.insert(key);
 }
 
-void BrowserStore::write(std::string_view key, StoredValue value) {
+void BrowserStore::write(std::string_view key, const StoredValue& value) {
     std::string k(key);
     wrote(k, put(k, value));
-    values_.insert_or_assign(std::move(k), std::move(value));
-}
-
-int32_t BrowserStore::getInt(std::string_view key, int32_t fallback) {
-    return readInt(values_, key, fallback, log_);
-}
-
-float BrowserStore::getFloat(std::string_view key, float fallback) {
-    return readFloat(values_, key, fallback, log_);
-}
-
-std::string BrowserStore::getString(std::string_view key, std::string_view fallback) {
-    return readText(values_, key, fallback, log_);
-}
-
-void BrowserStore::setInt(std::string_view key, int32_t value) {
-    StoredValue v;
-    v.type = StoredValue::Type::Int;
-    v.intValue = value;
-    write(key, std::move(v));
-}
-
-void BrowserStore::setFloat(std::string_view key, float value) {
-    StoredValue v;
-    v.type = StoredValue::Type::Float;
-    v.floatValue = value;
-    write(key, std::move(v));
-}
-
-void BrowserStore::setString(std::string_view key, std::string_view value) {
-    StoredValue v;
-    v.type = StoredValue::Type::Text;
-    v.text.assign(value);
-    write(key, std::move(v));
-}
-
-bool BrowserStore::hasKey(std::string_view key) {
-    return values_.find(key) != values_.end();
+    values_.insert_or_assign(std::move(k), value);
 }
 
 bool BrowserStore::deleteAll() {

@@ -55,26 +55,18 @@ class BrowserStore final : public KeyValueStore {
     // For the player when entries could not be read at the start; nullopt when all were fine.
     const std::optional<std::string>& openNotice() const { return openNotice_; }
 
-    int32_t getInt(std::string_view key, int32_t fallback) override;
-    float getFloat(std::string_view key, float fallback) override;
-    std::string getString(std::string_view key, std::string_view fallback) override;
-    void setInt(std::string_view key, int32_t value) override;
-    void setFloat(std::string_view key, float value) override;
-    void setString(std::string_view key, std::string_view value) override;
-    bool hasKey(std::string_view key) override;
-    bool deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
+    void write(std::string_view key, const StoredValue& value) override;
+    bool deleteAll() override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
 
   private:
-    void write(std::string_view key, StoredValue value);
     bool put(const std::string& key, const StoredValue& value);
     void wrote(const std::string& key, bool ok);
     std::vector<std::string> gameKeys();
 
     TextStorage& storage_;
-    Log& log_;
     Notice notice_;
     std::optional<std::string> openNotice_;
     StoredEntries values_;

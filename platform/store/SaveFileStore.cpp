@@ -219,8 +219,8 @@ std::unique_ptr<SaveFileStore> SaveFileStore::inMemory(const std::string& direct
 }
 
 SaveFileStore::SaveFileStore(const std::string& directory, Start start, Log& log)
-    : paths_{directory},
-      log_(log),
+    : KeyValueStore(log),
+      paths_{directory},
       entries_(std::move(start.entries)),
       entriesSize_(entriesSize(entries_)),
       sequence_(start.sequence),
@@ -246,22 +246,6 @@ SaveFileStore::~SaveFileStore() {
 }
 
 // ---- reading ------------------------------------------------------------------------------
-
-int32_t SaveFileStore::getInt(std::string_view key, int32_t fallback) {
-    return readInt(entries_, key, fallback, log_);
-}
-
-float SaveFileStore::getFloat(std::string_view key, float fallback) {
-    return readFloat(entries_, key, fallback, log_);
-}
-
-std::string SaveFileStore::getString(std::string_view key, std::string_view fallback) {
-    return readText(entries_, key, fallback, log_);
-}
-
-bool SaveFileStore::hasKey(std::string_view key) {
-    return entries_.find(key) != entries_.end();
-}
 
 std::optional<StoredValue> SaveFileStore::read(std::string_view key) {
     return readValue(entries_, key);
@@ -317,34 +301,24 @@ StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
     return &it->second;
 }
 
-void SaveFileStore::setInt(std::string_view key, int32_t value) {
+void SaveFileStore::write(std::string_view key, const StoredValue& value) {
+    if (value.type == StoredValue::Type::Text) {
+        StoredValue* v = slotFor(key, 1 + value.text.size());
+        if (!v) return;
+        *v = value;
+        appendText(key, value.text);
+        return;
+    }
     StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
     if (!v) return;
-    v->type = StoredValue::Type::Int;
-    v->intValue = value;
+    *v = value;
     v->text.clear();
     unsigned char bytes[stored_encoding::kNumberSize];
-    stored_encoding::encodeInt(value, bytes);
+    if (value.type == StoredValue::Type::Int)
+        stored_encoding::encodeInt(value.intValue, bytes);
+    else
+        stored_encoding::encodeFloat(value.floatValue, bytes);
     appendSet(key, bytes, sizeof bytes);
-}
-
-void SaveFileStore::setFloat(std::string_view key, float value) {
-    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
-    if (!v) return;
-    v->type = StoredValue::Type::Float;
-    v->floatValue = value;
-    v->text.clear();
-    unsigned char bytes[stored_encoding::kNumberSize];
-    stored_encoding::encodeFloat(value, bytes);
-    appendSet(key, bytes, sizeof bytes);
-}
-
-void SaveFileStore::setString(std::string_view key, std::string_view value) {
-    StoredValue* v = slotFor(key, 1 + value.size());
-    if (!v) return;
-    v->type = StoredValue::Type::Text;
-    v->text.assign(value);
-    appendText(key, value);
 }
 
 // The sequence number rises only once there is room: a rebuild writes the contents (with this

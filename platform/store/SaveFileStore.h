@@ -70,15 +70,9 @@ class SaveFileStore final : public KeyValueStore {
     SaveFileStore(const SaveFileStore&) = delete;
     SaveFileStore& operator=(const SaveFileStore&) = delete;
 
-    int32_t getInt(std::string_view key, int32_t fallback) override;
-    float getFloat(std::string_view key, float fallback) override;
-    std::string getString(std::string_view key, std::string_view fallback) override;
-    void setInt(std::string_view key, int32_t value) override;
-    void setFloat(std::string_view key, float value) override;
-    void setString(std::string_view key, std::string_view value) override;
-    bool hasKey(std::string_view key) override;
-    bool deleteAll() override;
     std::optional<StoredValue> read(std::string_view key) override;
+    void write(std::string_view key, const StoredValue& value) override;
+    bool deleteAll() override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
     void flush() override;
@@ -128,7 +122,6 @@ class SaveFileStore final : public KeyValueStore {
     void waitForRename();
 
     SavePaths paths_;
-    Log& log_;
     StoredEntries entries_;
     size_t entriesSize_;  // of entries_ in a record of the whole contents
     uint64_t sequence_;

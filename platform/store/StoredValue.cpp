@@ -36,47 +36,69 @@ std::string nonFiniteWarning(std::string_view key) {
            "\" holds a float that is not a finite number; it reads as missing.";
 }
 
+std::optional<StoredValue> readValue(const StoredEntries& values, std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+// ---- the typed reads and writes of every store --------------------------------------------
+
 namespace {
 
-const StoredValue* typedValue(const StoredEntries& values, std::string_view key,
-                              StoredValue::Type asked, Log& log) {
-    auto it = values.find(key);
-    if (it == values.end()) return nullptr;
-    if (it->second.type != asked) {
-        log.warning(typeMismatchWarning(key, it->second.type, asked));
-        return nullptr;
+// The value under `key` if it has the type asked for; a value of another type warns.
+std::optional<StoredValue> typedRead(KeyValueStore& store, std::string_view key,
+                                     StoredValue::Type asked, Log& log) {
+    std::optional<StoredValue> v = store.read(key);
+    if (v && v->type != asked) {
+        log.warning(typeMismatchWarning(key, v->type, asked));
+        return std::nullopt;
     }
-    return &it->second;
+    return v;
 }
 
 }  // namespace
 
-int32_t readInt(const StoredEntries& values, std::string_view key, int32_t fallback, Log& log) {
-    const StoredValue* v = typedValue(values, key, StoredValue::Type::Int, log);
+int32_t KeyValueStore::getInt(std::string_view key, int32_t fallback) {
+    std::optional<StoredValue> v = typedRead(*this, key, StoredValue::Type::Int, log_);
     return v ? v->intValue : fallback;
 }
 
 // No play makes an amount infinite or not a number, and one such amount would stay so for good.
-float readFloat(const StoredEntries& values, std::string_view key, float fallback, Log& log) {
-    const StoredValue* v = typedValue(values, key, StoredValue::Type::Float, log);
+float KeyValueStore::getFloat(std::string_view key, float fallback) {
+    std::optional<StoredValue> v = typedRead(*this, key, StoredValue::Type::Float, log_);
     if (!v) return fallback;
     if (!std::isfinite(v->floatValue)) {
-        log.warning(nonFiniteWarning(key));
+        log_.warning(nonFiniteWarning(key));
         return fallback;
     }
     return v->floatValue;
 }
 
-std::string readText(const StoredEntries& values, std::string_view key, std::string_view fallback,
-                     Log& log) {
-    const StoredValue* v = typedValue(values, key, StoredValue::Type::Text, log);
-    return v ? v->text : std::string(fallback);
+std::string KeyValueStore::getString(std::string_view key, std::string_view fallback) {
+    std::optional<StoredValue> v = typedRead(*this, key, StoredValue::Type::Text, log_);
+    return v ? std::move(v->text) : std::string(fallback);
 }
 
-std::optional<StoredValue> readValue(const StoredEntries& values, std::string_view key) {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
+void KeyValueStore::setInt(std::string_view key, int32_t value) {
+    StoredValue v;
+    v.type = StoredValue::Type::Int;
+    v.intValue = value;
+    write(key, v);
+}
+
+void KeyValueStore::setFloat(std::string_view key, float value) {
+    StoredValue v;
+    v.type = StoredValue::Type::Float;
+    v.floatValue = value;
+    write(key, v);
+}
+
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+    StoredValue v;
+    v.type = StoredValue::Type::Text;
+    v.text.assign(value);
+    write(key, v);
 }
 
 namespace stored_encoding {

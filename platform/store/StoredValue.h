@@ -1,6 +1,6 @@
 #pragma once
-// The one-byte-tag encoding of typed values that the on-disk store uses, and the warning line of
-// a key read with another type than the one it holds.
+// The one-byte-tag encoding of typed values that the on-disk store uses, the warning lines of
+// the typed reads, and (in StoredValue.cpp) the typed reads and writes of every store.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -26,12 +26,7 @@ std::string nonFiniteWarning(std::string_view key);
 // The values of a store that keeps them in memory, by key.
 using StoredEntries = std::map<std::string, StoredValue, std::less<>>;
 
-// The typed reads such a store makes: a key of another type, or a float no play can produce,
-// reads as `fallback` with one warning line.
-int32_t readInt(const StoredEntries& values, std::string_view key, int32_t fallback, Log& log);
-float readFloat(const StoredEntries& values, std::string_view key, float fallback, Log& log);
-std::string readText(const StoredEntries& values, std::string_view key, std::string_view fallback,
-                     Log& log);
+// The value under `key` in such a store's values; nullopt when absent.
 std::optional<StoredValue> readValue(const StoredEntries& values, std::string_view key);
 
 namespace stored_encoding {

@@ -27,19 +27,11 @@ StoredValue intValue(int32_t v) {
 // A store that refuses to be replaced when told to.
 class SwitchableStore final : public KeyValueStore {
   public:
-    explicit SwitchableStore(Log& log) : inner_(log) {}
+    explicit SwitchableStore(Log& log) : KeyValueStore(log), inner_(log) {}
     bool refuse = false;
-    int32_t getInt(std::string_view k, int32_t f) override { return inner_.getInt(k, f); }
-    float getFloat(std::string_view k, float f) override { return inner_.getFloat(k, f); }
-    std::string getString(std::string_view k, std::string_view f) override {
-        return inner_.getString(k, f);
-    }
-    void setInt(std::string_view k, int32_t v) override { inner_.setInt(k, v); }
-    void setFloat(std::string_view k, float v) override { inner_.setFloat(k, v); }
-    void setString(std::string_view k, std::string_view v) override { inner_.setString(k, v); }
-    bool hasKey(std::string_view k) override { return inner_.hasKey(k); }
-    bool deleteAll() override { return inner_.deleteAll(); }
     std::optional<StoredValue> read(std::string_view k) override { return inner_.read(k); }
+    void write(std::string_view k, const StoredValue& v) override { inner_.write(k, v); }
+    bool deleteAll() override { return inner_.deleteAll(); }
     std::vector<StoredEntry> entries() override { return inner_.entries(); }
     bool replaceAll(const std::vector<StoredEntry>& e) override {
         return !refuse && inner_.replaceAll(e);

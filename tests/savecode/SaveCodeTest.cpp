@@ -244,16 +244,9 @@ TEST(SaveCode, KeysTheGameDoesNotKnowComeAlongWithTheirTypes) {
 // The store that refuses to be replaced, or whose copy cannot be kept: nothing changes.
 class RefusingStore final : public KeyValueStore {
   public:
-    explicit RefusingStore(Log& log) : inner(log) {}
-    int32_t getInt(std::string_view k, int32_t f) override { return inner.getInt(k, f); }
-    float getFloat(std::string_view k, float f) override { return inner.getFloat(k, f); }
-    std::string getString(std::string_view k, std::string_view f) override {
-        return inner.getString(k, f);
-    }
-    void setInt(std::string_view k, int32_t v) override { inner.setInt(k, v); }
-    void setFloat(std::string_view k, float v) override { inner.setFloat(k, v); }
-    void setString(std::string_view k, std::string_view v) override { inner.setString(k, v); }
-    bool hasKey(std::string_view k) override { return inner.hasKey(k); }
+    explicit RefusingStore(Log& log) : KeyValueStore(log), inner(log) {}
+    std::optional<StoredValue> read(std::string_view k) override { return inner.read(k); }
+    void write(std::string_view k, const StoredValue& v) override { inner.write(k, v); }
     bool deleteAll() override { return inner.deleteAll(); }
     std::vector<StoredEntry> entries() override { return inner.entries(); }
     bool replaceAll(const std::vector<StoredEntry>&) override { return false; }

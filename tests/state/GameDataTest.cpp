@@ -16,38 +16,21 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// A store in memory that records every read and write, as "int Key" / "float Key".
+// A store in memory that records every read, as its key, and every write, as "int Key" /
+// "float Key".
 class RecordingStore final : public KeyValueStore {
   public:
-    explicit RecordingStore(Log& log) : inner(log) {}
+    explicit RecordingStore(Log& log) : KeyValueStore(log), inner(log) {}
 
-    int32_t getInt(std::string_view key, int32_t fallback) override {
-        reads.push_back("int " + std::string(key));
-        return inner.getInt(key, fallback);
+    std::optional<StoredValue> read(std::string_view key) override {
+        reads.push_back(std::string(key));
+        return inner.read(key);
     }
-    float getFloat(std::string_view key, float fallback) override {
-        reads.push_back("float " + std::string(key));
-        return inner.getFloat(key, fallback);
+    void write(std::string_view key, const StoredValue& value) override {
+        writes.push_back(std::string(storedTypeName(value.type)) + " " + std::string(key));
+        inner.write(key, value);
     }
-    std::string getString(std::string_view key, std::string_view fallback) override {
-        reads.push_back("text " + std::string(key));
-        return inner.getString(key, fallback);
-    }
-    void setInt(std::string_view key, int32_t value) override {
-        writes.push_back("int " + std::string(key));
-        inner.setInt(key, value);
-    }
-    void setFloat(std::string_view key, float value) override {
-        writes.push_back("float " + std::string(key));
-        inner.setFloat(key, value);
-    }
-    void setString(std::string_view key, std::string_view value) override {
-        writes.push_back("text " + std::string(key));
-        inner.setString(key, value);
-    }
-    bool hasKey(std::string_view key) override { return inner.hasKey(key); }
     bool deleteAll() override { return inner.deleteAll(); }
-    std::optional<StoredValue> read(std::string_view key) override { return inner.read(key); }
     std::vector<StoredEntry> entries() override { return inner.entries(); }
     bool replaceAll(const std::vector<StoredEntry>& all) override { return inner.replaceAll(all); }
 
@@ -117,21 +100,35 @@ TEST_F(GameDataTest, ListsAll126PropertiesInDeclarationOrder) {
 }
 
 TEST_F(GameDataTest, LoadsOnFirstAccessInTheGamesOrderWithTheRightReaders) {
+    // Every key holds a value of its property's type: read with the wrong reader, it would
+    // read as missing (the default) with a warning.
+    std::vector<std::string> order = declarationOrder();
+    for (const std::string& name : order) {
+        const PropertyInfo* p = GameData::findProperty(name);
+        ASSERT_NE(p, nullptr) << name;
+        if (p->isFloat)
+            store.inner.setFloat(storedKeyOf(name), 0.5f);
+        else
+            store.inner.setInt(storedKeyOf(name), 7);
+    }
     EXPECT_TRUE(store.reads.empty());
     (void)static_cast<int32_t>(GameData::Parsel);
 
-    std::vector<std::string> expected;
-    std::vector<std::string> order = declarationOrder();
     // Sehirgecis is read after the hamster counts instead of before them.
     auto sehirgecis = std::find(order.begin(), order.end(), "Sehirgecis");
     order.erase(sehirgecis);
     order.insert(std::find(order.begin(), order.end(), "Cark9") + 1, "Sehirgecis");
+    std::vector<std::string> expected;
     for (const std::string& name : order) {
+        expected.push_back(storedKeyOf(name));
         const PropertyInfo* p = GameData::findProperty(name);
-        ASSERT_NE(p, nullptr) << name;
-        expected.push_back((p->isFloat ? "float " : "int ") + storedKeyOf(name));
+        if (p->isFloat)
+            EXPECT_EQ(p->getFloat(), 0.5f) << name;
+        else
+            EXPECT_EQ(p->getInt(), 7) << name;
     }
     EXPECT_THAT(store.reads, ElementsAreArray(expected));
+    EXPECT_TRUE(log.take().empty()) << "no key read with another type than it holds";
     EXPECT_TRUE(store.writes.empty()) << "loading writes nothing back";
 
     store.reads.clear();
