@@ -201,7 +201,43 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             return;
         default:
             input_.handle(e);
+            trackTap(e);
             return;
+    }
+}
+
+void GameRuntime::trackTap(const SDL_Event& e) {
+    const double seconds = e.common.timestamp / 1000.0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            tapGesture_.move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                tapGesture_.press(at, seconds);
+            else
+                tapGesture_.release(at, seconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// A tap on the 3D view taps the nearest collider under the pointer, unless the UI (or the
+// advert, or the save-code panel) has the pointer where the press went down or where it ended.
+void GameRuntime::tapScene(bool covered) {
+    if (input_.pressedThisFrame() && (covered || overUi_.raycastHitsUi())) tapGesture_.cancel();
+    std::optional<glm::vec2> at = tapGesture_.takeTap();
+    if (!at || covered || overUi_.raycastHitsUi()) return;
+    Scene& scene = engine_->scene();
+    Ray ray = screenRay(cameraPose(scene.mainCamera()), *at, windowSize());
+    if (GameObject* hit = pickCollider(scene, ray)) {
+        animation_.press(*hit);
+        engine_->tap(*hit);
     }
 }
 
@@ -212,17 +248,9 @@ void GameRuntime::step(float dt) {
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
-    ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
+    ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
-    // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert, or the save-code panel) has the pointer.
-    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
-        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) {
-            animation_.press(*hit);
-            engine_->tap(*hit);
-        }
-    }
+    tapScene(covered);
     engine_->frame(dt);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
@@ -418,6 +446,24 @@ bool GameRuntime::relaunch() {
     engine_->launch();
     lastFrame_ = Clock::now();
     return true;
+}
+
+std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
+    const bool open = settingsPanel_.isOpen();
+    struct Control {
+        std::string_view name;
+        bool shown;
+        ScreenRect rect;
+    };
+    const Control controls[] = {
+        {"gear", !open, SettingsPanel::gearRect(fit_)},
+        {"settings-close", open, settingsPanel_.closeRect(fit_)},
+        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
+        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
+    };
+    for (const Control& c : controls)
+        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
+    return std::nullopt;
 }
 
 FrameOutcome GameRuntime::frame() {

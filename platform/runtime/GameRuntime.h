@@ -31,6 +31,7 @@
 #include "platform/runtime/SdlInput.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/TapGesture.h"
 #include "platform/runtime/TestAdService.h"
 #include "platform/runtime/UiLayout.h"
 #include "platform/runtime/UiRenderer.h"
@@ -136,6 +137,10 @@ class GameRuntime {
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
 
+    // Where one of the runtime's own controls is drawn, for tests that tap it as a player
+    // would: "gear", "settings-close", "music-on", "music-off". Nullopt while it is not shown.
+    std::optional<glm::vec2> controlPoint(std::string_view name) const;
+
     // The save code of the game as it is now.
     std::string exportSaveCode();
     // Replaces the whole save with a checked code's and starts the game again from it, as a
@@ -149,6 +154,8 @@ class GameRuntime {
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
+    void trackTap(const SDL_Event& e);
+    void tapScene(bool covered);
     void updateSizes();
     void step(float dt);
     void render();
@@ -173,6 +180,7 @@ class GameRuntime {
     TestAdService ads_;
     std::unique_ptr<SdlAudio> audio_;
     SdlInput input_;
+    TapGesture tapGesture_;
     ImGuiPointerOverUi overUi_;
     std::unique_ptr<GlScreenCapture> capture_;
     ComponentRegistry registry_;
