@@ -364,6 +364,10 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
 }
 
 void UiRenderer::processEvent(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        processButton(event);
+        return;
+    }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         return;
@@ -384,7 +388,23 @@ void UiRenderer::processEvent(const SDL_Event& event) {
     }
 }
 
-void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
+// As with the keys, ImGui sees the button only as it stands when a frame starts: a press and
+// its release in one frame (a quick tap), or a release and the next press, would lose a tap.
+// So the button changes once a frame, where it changed; its further changes wait their turn.
+void UiRenderer::processButton(const SDL_Event& event) {
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    ButtonChange change{event.type == SDL_MOUSEBUTTONDOWN,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}};
+    if (buttonChanged_ || !buttonWaiting_.empty()) {
+        buttonWaiting_.push_back(change);
+        return;
+    }
+    buttonChanged_ = true;
+    buttonDown_ = change.down;
+    buttonAt_ = change.at;
+}
+
+void UiRenderer::beginFrame(glm::vec2 pointer) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -392,11 +412,19 @@ void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
     // The game's input decides where the pointer is: the backend only follows a focused
     // window, and windows of test displays never get the focus.
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = im(pointer);
-    io.MouseDown[0] = buttonDown;
+    // Where the button changed this frame, the pointer is where it changed.
+    io.MousePos = im(buttonChanged_ ? buttonAt_ : pointer);
+    io.MouseDown[0] = buttonDown_;
     io.MouseDown[1] = io.MouseDown[2] = false;
     ImGui::NewFrame();
     keysChanged_.clear();
+    buttonChanged_ = false;
+    if (!buttonWaiting_.empty()) {
+        buttonChanged_ = true;
+        buttonDown_ = buttonWaiting_.front().down;
+        buttonAt_ = buttonWaiting_.front().at;
+        buttonWaiting_.erase(buttonWaiting_.begin());
+    }
     std::vector<SDL_Event> waiting = std::move(keysWaiting_);
     keysWaiting_.clear();
     for (const SDL_Event& e : waiting) processEvent(e);

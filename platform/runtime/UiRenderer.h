@@ -27,8 +27,9 @@ class UiRenderer {
 
     bool init(SDL_Window* window, SDL_GLContext context, std::string& error);
     void processEvent(const SDL_Event& event);
-    // Starts an ImGui frame with the pointer where the game's input says it is.
-    void beginFrame(glm::vec2 pointer, bool buttonDown);
+    // Starts an ImGui frame with the pointer where the game's input says it is; the button
+    // as the events handed to processEvent left it, one change a frame.
+    void beginFrame(glm::vec2 pointer);
     // Lays out and builds the scene's UI; the buttons released over this frame are returned
     // (the caller presses them on the engine once the UI is built).
     std::vector<GameObject*> build(const Scene& scene, const CanvasFit& fit);
@@ -50,6 +51,7 @@ class UiRenderer {
     void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
                  std::vector<GameObject*>& pressed);
 
+    void processButton(const SDL_Event& event);
     void slidePanels(double now, float scale);
     // The element of that name if it is shown this frame.
     const UiBox* shown(std::string_view name) const;
@@ -59,6 +61,15 @@ class UiRenderer {
     // The keys that changed since the frame started, and key events held back for later frames.
     std::vector<SDL_Scancode> keysChanged_;
     std::vector<SDL_Event> keysWaiting_;
+    // The pointer's button as ImGui sees it, and its changes held back for later frames.
+    struct ButtonChange {
+        bool down;
+        glm::vec2 at;
+    };
+    bool buttonDown_ = false;
+    bool buttonChanged_ = false;
+    glm::vec2 buttonAt_{0, 0};
+    std::vector<ButtonChange> buttonWaiting_;
     // When each panel on the canvas was first seen in its current showing.
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
