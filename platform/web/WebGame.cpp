@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,17 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     if (!object) return -1;
     auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
                                                    game->ui().boxes(), game->windowSize());
+    if (!point) return 0;
+    out[0] = point->x;
+    out[1] = point->y;
+    return 1;
+}
+
+// Where one of the runtime's own controls (the gear, the settings' buttons) is drawn: 1, else
+// 0 when it is not shown.
+EMSCRIPTEN_KEEPALIVE int spinville_test_control_point(const char* name, float* out) {
+    auto* game = spinville::web::runningGame();
+    std::optional<glm::vec2> point = game ? game->controlPoint(name) : std::nullopt;
     if (!point) return 0;
     out[0] = point->x;
     out[1] = point->y;
