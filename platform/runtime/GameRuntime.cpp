@@ -252,6 +252,8 @@ void GameRuntime::step(float dt) {
     Scene& scene = engine_->scene();
     tapScene(covered);
     engine_->frame(dt);
+    framing_.update(scene, ui_.boxes(), fit_, dt);
+    setViewLift(framing_.lift());
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
@@ -329,6 +331,7 @@ int GameRuntime::start() {
         return 1;
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    ui_.setHeldButtons(heldByTutorial);
     if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
@@ -437,6 +440,8 @@ bool GameRuntime::relaunch() {
     GameData::unload();
     animation_ = Animation{};
     particles_ = Particles{};
+    framing_ = PanelFraming{};
+    setViewLift(0);
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -517,8 +522,8 @@ bool GameRuntime::busy() {
         lastCamera_ = pose;
     }
     double now = secondsSince(started_);
-    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
-           settingsPanel_.animating(now) || savePanel_->animating(now) ||
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
+           ui_.animating() || settingsPanel_.animating(now) || savePanel_->animating(now) ||
            ads_.showing().has_value();
 }
 

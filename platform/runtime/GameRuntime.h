@@ -22,6 +22,7 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/GlScreenCapture.h"
 #include "platform/runtime/GlWindow.h"
+#include "platform/runtime/PanelFraming.h"
 #include "platform/runtime/Particles.h"
 #include "platform/runtime/SaveCodeFlow.h"
 #include "platform/runtime/SaveCodePanel.h"
@@ -189,6 +190,7 @@ class GameRuntime {
     UiRenderer ui_;
     Animation animation_;
     Particles particles_;
+    PanelFraming framing_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;

@@ -565,7 +565,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         case UiElement::Kind::Button: {
             const Button* button = object.button();
             const TextLabel* label = object.label();
-            bool enabled = button && button->interactable;
+            bool enabled = button && button->interactable && !(held_ && held_(object));
             ImGui::SetCursorScreenPos(im(min));
             bool released = ImGui::InvisibleButton("press", im(size));
             bool hovered = ImGui::IsItemHovered();

@@ -3,6 +3,7 @@
 // scene's UI elements, scaled from the 1080 x 1920 reference canvas to the window. Every
 // element that takes the pointer is an ImGui window of its own, stacked in drawing order, so
 // ImGui knows which one is under the pointer and both pointer-over-UI tests can ask it.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ class UiRenderer {
     void endFrame();
     // Draws the built UI into the bound framebuffer; `factor` scales it beyond the drawable.
     void draw(float factor);
+
+    // Buttons that this asks about are drawn disabled and take no press while it says so,
+    // though the game has them interactable (a rule keeps them from acting just now).
+    void setHeldButtons(std::function<bool(const GameObject&)> held) { held_ = std::move(held); }
 
     // The texture an image showing `model` draws (see UiElement::picture).
     void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
@@ -76,6 +81,7 @@ class UiRenderer {
     float framebufferScale_ = 1;
     std::vector<UiBox> boxes_;
     std::map<std::string, unsigned> pictures_;
+    std::function<bool(const GameObject&)> held_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.

@@ -1,0 +1,65 @@
+// A new player guided by the tutorial on a phone: while the tutorial holds the farm's panel
+// open its close button is drawn disabled and the farm stands in view above the panel; once the
+// first upgrade is made the close button is red again and closes the panel.
+// Usage: node guide.test.mjs BUILD_WEB_DIR
+import {closeAll, ErrorWatch, get, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
+        scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
+
+const root = process.argv[2];
+if (!root) throw new Error("usage: node guide.test.mjs BUILD_WEB_DIR");
+
+const server = await serve(root);
+const profile = scratchDir("profile");
+const watch = new ErrorWatch();
+const browser = await launch(profile);
+let page;
+
+// The close button's face beside its "X": red when it closes, grey when it cannot.
+async function closeLook() {
+  const [x, y] = await restingPoint(page, "xButton");
+  const [r, g, b] = await pixelAt(page, x - 15, y + 6);
+  if (r - g > 80 && r - b > 80) return "red";
+  if (Math.abs(r - g) < 30 && Math.abs(g - b) < 30) return "grey";
+  return `rgb(${r}, ${g}, ${b})`;
+}
+
+// The top edge of the building panel (1080 x 860 of the 1080-wide canvas, 960 wide).
+async function panelTop() {
+  const [, y] = await restingPoint(page, "binaUpgrade");
+  const width = await page.evaluate(() => innerWidth);
+  return y - (860 / 2) * (width / 1080);
+}
+
+await steps([
+  ["a new game: the parcel bought and the farm's panel opened", async () => {
+    page = await phonePage(browser, watch);
+    await openGame(page, server.url);
+    await tapObject(page, "buy1");
+    await waitForValue(page, "Parsel", "1");
+    await tapObject(page, "farm1");
+    await waitForValue(page, "Ogretici", "1");
+  }],
+  ["while the tutorial holds the panel, its X is drawn disabled", async () => {
+    const look = await closeLook();
+    if (look !== "grey") throw new Error(`the X is ${look}`);
+  }],
+  ["the farm stands in view above the panel", async () => {
+    const farm = await restingPoint(page, "farm1");
+    const top = await panelTop();
+    // The whole farm, not only its middle: its centre well above the panel.
+    if (!(farm[1] < top - 60)) throw new Error(`the farm at ${farm}, the panel's top at ${top}`);
+  }],
+  ["opened with power and upgraded with coins, the X is red and closes the panel", async () => {
+    await tapObject(page, "upgradeButton");
+    await waitForValue(page, "Bina1", "1");
+    await page.waitForFunction(() => Number(window.spinville.get("Coins")) >= 1e-8,  // the 10 coins of its upgrade
+                               {timeout: 30000});
+    await tapObject(page, "upgradeButton");
+    await waitForValue(page, "Ogretici", "2");
+    const look = await closeLook();
+    if (look !== "red") throw new Error(`the X is ${look}`);
+    await tapObject(page, "xButton");
+    await page.waitForFunction(() => !window.spinville.screenPoint("binaUpgrade"));
+  }],
+  watch.step(),
+], () => closeAll(browser, server, profile));
