@@ -252,6 +252,7 @@ void GameRuntime::step(float dt) {
     Scene& scene = engine_->scene();
     tapScene(covered);
     engine_->frame(dt);
+    signArrow_.update(scene, dt, input_.pressedThisFrame());
     framing_.update(scene, ui_.boxes(), fit_, dt);
     setViewLift(framing_.lift());
     animation_.update(scene, dt);
@@ -260,6 +261,7 @@ void GameRuntime::step(float dt) {
                    cameraPose(scene.mainCamera()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -441,6 +443,7 @@ bool GameRuntime::relaunch() {
     animation_ = Animation{};
     particles_ = Particles{};
     framing_ = PanelFraming{};
+    signArrow_ = SignArrow{};
     setViewLift(0);
     try {
         engine_->load(scenePath_);
@@ -466,6 +469,7 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
         {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
         {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
     };
+    if (name == "sign-arrow") return signArrow_.arrowPoint();
     for (const Control& c : controls)
         if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
     return std::nullopt;
@@ -523,8 +527,8 @@ bool GameRuntime::busy() {
     }
     double now = secondsSince(started_);
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
-           ui_.animating() || settingsPanel_.animating(now) || savePanel_->animating(now) ||
-           ads_.showing().has_value();
+           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
+           savePanel_->animating(now) || ads_.showing().has_value();
 }
 
 void GameRuntime::printStats() const {

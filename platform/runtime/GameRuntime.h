@@ -32,6 +32,7 @@
 #include "platform/runtime/SdlInput.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/SignArrow.h"
 #include "platform/runtime/TapGesture.h"
 #include "platform/runtime/TestAdService.h"
 #include "platform/runtime/UiLayout.h"
@@ -139,7 +140,8 @@ class GameRuntime {
     const FramePacer& pacer() const { return pacer_; }
 
     // Where one of the runtime's own controls is drawn, for tests that tap it as a player
-    // would: "gear", "settings-close", "music-on", "music-off". Nullopt while it is not shown.
+    // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow". Nullopt while it is
+    // not shown.
     std::optional<glm::vec2> controlPoint(std::string_view name) const;
 
     // The save code of the game as it is now.
@@ -191,6 +193,7 @@ class GameRuntime {
     Animation animation_;
     Particles particles_;
     PanelFraming framing_;
+    SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;

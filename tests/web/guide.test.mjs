@@ -1,8 +1,10 @@
 // A new player guided by the tutorial on a phone: while the tutorial holds the farm's panel
 // open its close button is drawn disabled and the farm stands in view above the panel; once the
-// first upgrade is made the close button is red again and closes the panel.
+// first upgrade is made the close button is red again and closes the panel. With three parcels
+// bought the next sign stands off a phone's screen: an arrow at the edge points to it, and a tap
+// on the arrow brings the sign into view.
 // Usage: node guide.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, get, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
+import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
         scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -60,6 +62,31 @@ await steps([
     if (look !== "red") throw new Error(`the X is ${look}`);
     await tapObject(page, "xButton");
     await page.waitForFunction(() => !window.spinville.screenPoint("binaUpgrade"));
+  }],
+  ["with three parcels bought, an arrow points to the next sign off the screen", async () => {
+    await page.close();  // its last save is written before the next page sets the store
+    page = await phonePage(browser, watch);
+    await page.evaluateOnNewDocument(() => {
+      if (sessionStorage.getItem("preset")) return;
+      sessionStorage.setItem("preset", "1");
+      localStorage.setItem("spinville:ogretici", "i:7");  // the tutorial is over
+      localStorage.setItem("spinville:Parsel", "i:3");
+    });
+    await openGame(page, server.url);
+    await page.waitForFunction(() => window.spinville.controlPoint("sign-arrow") !== null);
+    if (await pointOf(page, "buy4")) throw new Error("the fourth parcel's sign is on the screen");
+    const arrow = await page.evaluate(() => window.spinville.controlPoint("sign-arrow"));
+    const width = await page.evaluate(() => innerWidth);
+    if (arrow[0] < width / 2) throw new Error(`the arrow at ${arrow} points away from the sign`);
+  }],
+  ["a tap on the arrow brings the sign into view, and the arrow goes", async () => {
+    const arrow = await page.evaluate(() => window.spinville.controlPoint("sign-arrow"));
+    await page.touchscreen.tap(arrow[0], arrow[1]);
+    const sign = await restingPoint(page, "buy4");
+    const width = await page.evaluate(() => innerWidth);
+    if (Math.abs(sign[0] - width / 2) > width / 4) throw new Error(`the sign at ${sign}`);
+    if (await page.evaluate(() => window.spinville.controlPoint("sign-arrow")))
+      throw new Error("the arrow stays with the sign in view");
   }],
   watch.step(),
 ], () => closeAll(browser, server, profile));
