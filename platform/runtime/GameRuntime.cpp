@@ -14,6 +14,7 @@
 #include "platform/runtime/AdOverlay.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
+#include "platform/runtime/RewardCaptions.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SignLabels.h"
@@ -334,6 +335,7 @@ int GameRuntime::start() {
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
     ui_.setHeldButtons(heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return caption(element); });
     if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
@@ -470,9 +472,16 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
         {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
     };
     if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-close")
+        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
+                                                         : std::nullopt;
     for (const Control& c : controls)
         if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
     return std::nullopt;
+}
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    return engine_ ? rewardCaption(*engine_, element) : std::string();
 }
 
 FrameOutcome GameRuntime::frame() {

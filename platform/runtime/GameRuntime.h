@@ -140,9 +140,11 @@ class GameRuntime {
     const FramePacer& pacer() const { return pacer_; }
 
     // Where one of the runtime's own controls is drawn, for tests that tap it as a player
-    // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow". Nullopt while it is
-    // not shown.
+    // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow", "advert-close".
+    // Nullopt while it is not shown.
     std::optional<glm::vec2> controlPoint(std::string_view name) const;
+    // The line the screen adds to a UI element (what a reward gives); empty for none.
+    std::string caption(const GameObject& element) const;
 
     // The save code of the game as it is now.
     std::string exportSaveCode();

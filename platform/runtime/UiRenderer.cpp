@@ -318,6 +318,10 @@ bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& t
     return released && look != ButtonLook::Disabled;
 }
 
+float textWidth(ImFont* font, const std::string& text, float size) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x * 1.08f + size * 0.6f;
+}
+
 float slideIn(double age) {
     if (age >= kPanelInSeconds) return 0;
     float t = static_cast<float>(std::max(age, 0.0) / kPanelInSeconds);
@@ -528,9 +532,16 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             const TextLabel* label = object.label();
             if (!label) break;
             const IconLabel* entry = iconOf(object.name(), kIconLabels, std::size(kIconLabels));
+            std::string text = label->text;
+            glm::vec2 labelSize = size;
+            if (std::string caption = caption_ ? caption_(object) : ""; !caption.empty()) {
+                // The label (and its pill) grows to the right to hold its caption.
+                text += " " + caption;
+                labelSize.x = std::max(size.x, ui::textWidth(font_, text, size.y * 0.66f));
+            }
             if (entry && entry->pill &&
                 (entry->pillUnlessShown.empty() || !shown(entry->pillUnlessShown))) {
-                glm::vec2 pillMin = min, pillMax = max;
+                glm::vec2 pillMin = min, pillMax = min + labelSize;
                 if (const UiBox* other = shown(entry->pillAlsoCovers)) {
                     pillMin = glm::min(pillMin, other->min);
                     pillMax = glm::max(pillMax, other->min + other->size);
@@ -542,7 +553,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             if (entry && !entry->unlessShown.empty() && shown(entry->unlessShown))
                 icon = Icon::None;
             if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
-            glm::vec2 textMin = min, textSize = size;
+            glm::vec2 textMin = min, textSize = labelSize;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
             const bool marked = entry && entry->icon != Icon::None;
@@ -558,8 +569,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 textMin.x += r * 2.5f + 6 * s;
                 textSize.x -= r * 2.5f + 6 * s;
             }
-            ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, !marked && !(entry && entry->leftAligned), minText);
+            ui::fittedText(list, font_, text, textMin, textSize, rgba(label->color), 60.0f * s,
+                           !marked && !(entry && entry->leftAligned), minText);
             break;
         }
         case UiElement::Kind::Button: {
@@ -584,9 +595,20 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;
             Color textColor = label ? label->color : Color{};
-            ui::fittedText(list, font_, text, min + glm::vec2(0, sink), size - glm::vec2(0, lip),
-                           rgba(textColor, kLooks[static_cast<int>(look)].textAlpha), 64.0f * s,
-                           true, minText);
+            const ImU32 color = rgba(textColor, kLooks[static_cast<int>(look)].textAlpha);
+            const glm::vec2 face = size - glm::vec2(0, lip);
+            const std::string caption = caption_ ? caption_(object) : "";
+            if (caption.empty()) {
+                ui::fittedText(list, font_, text, min + glm::vec2(0, sink), face, color, 64.0f * s,
+                               true, minText);
+                break;
+            }
+            // The game's text above, the caption in a smaller line beneath it.
+            const glm::vec2 top{face.x, face.y * 0.58f}, bottom{face.x, face.y * 0.42f};
+            ui::fittedText(list, font_, text, min + glm::vec2(0, sink + face.y * 0.04f), top, color,
+                           60.0f * s, true, minText);
+            ui::fittedText(list, font_, caption, min + glm::vec2(0, sink + top.y - face.y * 0.06f),
+                           bottom, color, 44.0f * s, true, minText);
             break;
         }
     }

@@ -44,6 +44,12 @@ class UiRenderer {
     // though the game has them interactable (a rule keeps them from acting just now).
     void setHeldButtons(std::function<bool(const GameObject&)> held) { held_ = std::move(held); }
 
+    // A smaller line the screen adds to a button under its text, or to a label after its text
+    // (what a reward gives, the time it has left); empty for none.
+    void setCaptions(std::function<std::string(const GameObject&)> caption) {
+        caption_ = std::move(caption);
+    }
+
     // The texture an image showing `model` draws (see UiElement::picture).
     void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
 
@@ -82,6 +88,7 @@ class UiRenderer {
     std::vector<UiBox> boxes_;
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
+    std::function<std::string(const GameObject&)> caption_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
@@ -116,6 +123,8 @@ float slideIn(double age);
 // Never below `minSize`: a text that does not fit then runs over rather than turning unreadable.
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
                 glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize = 0);
+// The width a one-line text of `size` pixels takes with the room fittedText leaves around it.
+float textWidth(ImFont* font, const std::string& text, float size);
 void coinIcon(ImDrawList* list, glm::vec2 center, float radius);
 void boltIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);
 void gearIcon(ImDrawList* list, glm::vec2 center, float radius, unsigned color);

@@ -192,6 +192,14 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     return 1;
 }
 
+// The line the screen adds to the named UI element (what a reward gives), or null for no such
+// object.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_caption(const char* name) {
+    auto* game = spinville::web::runningGame();
+    spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
+    return object ? strdup(game->caption(*object).c_str()) : nullptr;
+}
+
 // Where one of the runtime's own controls (the gear, the settings' buttons) is drawn: 1, else
 // 0 when it is not shown.
 EMSCRIPTEN_KEEPALIVE int spinville_test_control_point(const char* name, float* out) {

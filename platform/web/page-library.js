@@ -154,6 +154,14 @@ mergeInto(LibraryManager.library, {
           _free(out);
         }
       },
+      // The line the screen adds to the named UI element ("" for none).
+      caption(name) {
+        const value = withText(name, (text) => _spinville_test_caption(text));
+        if (!value) throw new Error('unknown object "' + name + '"');
+        const text = UTF8ToString(value);
+        _free(value);
+        return text;
+      },
       // [x, y] of one of the runtime's own controls ("gear", "settings-close", ...), null
       // while it is not shown.
       controlPoint(name) {

@@ -2,7 +2,8 @@
 // open its close button is drawn disabled and the farm stands in view above the panel; once the
 // first upgrade is made the close button is red again and closes the panel. With three parcels
 // bought the next sign stands off a phone's screen: an arrow at the edge points to it, and a tap
-// on the arrow brings the sign into view.
+// on the arrow brings the sign into view. The rewards buttons say what they give, and while the
+// doubling runs its badge shows the time it has left.
 // Usage: node guide.test.mjs BUILD_WEB_DIR
 import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
         scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
@@ -15,6 +16,8 @@ const profile = scratchDir("profile");
 const watch = new ErrorWatch();
 const browser = await launch(profile);
 let page;
+
+const caption = (name) => page.evaluate((n) => window.spinville.caption(n), name);
 
 // The close button's face beside its "X": red when it closes, grey when it cannot.
 async function closeLook() {
@@ -62,6 +65,28 @@ await steps([
     if (look !== "red") throw new Error(`the X is ${look}`);
     await tapObject(page, "xButton");
     await page.waitForFunction(() => !window.spinville.screenPoint("binaUpgrade"));
+  }],
+  ["the rewards buttons say what they give", async () => {
+    await tapObject(page, "reklamButtonu");
+    await restingPoint(page, "reklamKatlaButton");
+    const bonus = await caption("rewardAdButton");
+    // The farm makes coins now: five minutes of its income.
+    if (!/^\+[1-9][0-9.,]*K? coins  \+[0-9.,]+K? power$/.test(bonus))
+      throw new Error(`Bonus says "${bonus}"`);
+    const doubling = await caption("reklamKatlaButton");
+    if (doubling !== "Coins x2 for 15 min") throw new Error(`2x Income says "${doubling}"`);
+  }],
+  ["while the doubling runs, its badge and button show the time left", async () => {
+    await tapObject(page, "reklamKatlaButton");
+    await page.waitForFunction(() => window.spinville.controlPoint("advert-close") !== null,
+                               {timeout: 30000});
+    const close = await page.evaluate(() => window.spinville.controlPoint("advert-close"));
+    await page.touchscreen.tap(close[0], close[1]);
+    await page.waitForFunction(() => /^1[45]:[0-5][0-9]$/.test(window.spinville.caption("text2x")),
+                               {timeout: 20000});
+    await restingPoint(page, "text2x");
+    const button = await caption("reklamKatlaButton");
+    if (!/^x2 for 1[45]:[0-5][0-9]$/.test(button)) throw new Error(`2x Income says "${button}"`);
   }],
   ["with three parcels bought, an arrow points to the next sign off the screen", async () => {
     await page.close();  // its last save is written before the next page sets the store
