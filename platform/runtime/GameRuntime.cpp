@@ -12,6 +12,7 @@
 #include "display/AmountFormat.h"
 #include "hamster/WheelSlots.h"
 #include "platform/runtime/AdOverlay.h"
+#include "platform/runtime/AwayTime.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
 #include "platform/runtime/RewardCaptions.h"
@@ -359,6 +360,7 @@ int GameRuntime::start() {
     updateSizes();
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -444,6 +446,7 @@ bool GameRuntime::relaunch() {
     GameData::unload();
     animation_ = Animation{};
     particles_ = Particles{};
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     signArrow_ = SignArrow{};
     setViewLift(0);
@@ -481,6 +484,9 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
 }
 
 std::string GameRuntime::caption(const GameObject& element) const {
+    // The offline box: beside what it credits, how long the player was away.
+    constexpr std::string_view kOfflineBox = "collectbutonu";
+    if (element.name() == kOfflineBox) return awaySeconds_ ? awayText(*awaySeconds_) : "";
     return engine_ ? rewardCaption(*engine_, element) : std::string();
 }
 

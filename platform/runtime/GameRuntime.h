@@ -207,6 +207,8 @@ class GameRuntime {
     std::unique_ptr<SaveCodeFlow> saveFlow_;
     std::unique_ptr<SaveCodePanel> savePanel_;
 
+    // How long the player was away before this launch, for the offline box.
+    std::optional<double> awaySeconds_;
     std::string notice_;
     float noticeLeft_ = 0;
     bool quit_ = false;

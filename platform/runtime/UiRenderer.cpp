@@ -486,6 +486,12 @@ void UiRenderer::slidePanels(double now, float scale) {
     shownSince_ = std::move(seen);
 }
 
+bool UiRenderer::holdsLabels(const UiBox& button) const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const UiBox& b) {
+        return b.kind == UiElement::Kind::Label && b.object->parent() == button.object;
+    });
+}
+
 const UiBox* UiRenderer::shown(std::string_view name) const {
     for (const UiBox& b : boxes_)
         if (b.object->name() == name) return &b;
@@ -601,6 +607,17 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             if (caption.empty()) {
                 ui::fittedText(list, font_, text, min + glm::vec2(0, sink), face, color, 64.0f * s,
                                true, minText);
+                break;
+            }
+            if (holdsLabels(box)) {
+                // Under the labels the button holds (the offline box's amount): the caption,
+                // then the button's own text in its lower part.
+                const float third = face.y / 3;
+                ui::fittedText(list, font_, caption, min + glm::vec2(0, third * 1.05f),
+                               {face.x, third * 0.8f}, IM_COL32(255, 255, 255, 235), 44.0f * s,
+                               true, minText);
+                ui::fittedText(list, font_, text, min + glm::vec2(0, sink + third * 1.95f),
+                               {face.x, third}, color, 64.0f * s, true, minText);
                 break;
             }
             // The game's text above, the caption in a smaller line beneath it.

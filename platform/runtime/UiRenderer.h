@@ -64,6 +64,8 @@ class UiRenderer {
 
     void processButton(const SDL_Event& event);
     void slidePanels(double now, float scale);
+    // Labels of its own are shown on this button.
+    bool holdsLabels(const UiBox& button) const;
     // The element of that name if it is shown this frame.
     const UiBox* shown(std::string_view name) const;
 

@@ -3,7 +3,8 @@
 // first upgrade is made the close button is red again and closes the panel. With three parcels
 // bought the next sign stands off a phone's screen: an arrow at the edge points to it, and a tap
 // on the arrow brings the sign into view. The rewards buttons say what they give, and while the
-// doubling runs its badge shows the time it has left.
+// doubling runs its badge shows the time it has left. Back after a while, the offline box says
+// how long the player was away.
 // Usage: node guide.test.mjs BUILD_WEB_DIR
 import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
         scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
@@ -96,8 +97,14 @@ await steps([
       sessionStorage.setItem("preset", "1");
       localStorage.setItem("spinville:ogretici", "i:7");  // the tutorial is over
       localStorage.setItem("spinville:Parsel", "i:3");
+      localStorage.setItem("spinville:First", "i:1");  // has been in the hamster room
     });
     await openGame(page, server.url);
+    // Back after the tutorial's page was closed: the offline box says how long it was away.
+    await restingPoint(page, "collectbutonu");
+    const away = await caption("collectbutonu");
+    if (!/^You were away [0-9]+ s$/.test(away)) throw new Error(`the offline box says "${away}"`);
+    await tapObject(page, "collectbutonu");
     await page.waitForFunction(() => window.spinville.controlPoint("sign-arrow") !== null);
     if (await pointOf(page, "buy4")) throw new Error("the fourth parcel's sign is on the screen");
     const arrow = await page.evaluate(() => window.spinville.controlPoint("sign-arrow"));
