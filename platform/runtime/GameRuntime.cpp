@@ -13,6 +13,7 @@
 #include "hamster/WheelSlots.h"
 #include "platform/runtime/AdOverlay.h"
 #include "platform/runtime/AwayTime.h"
+#include "platform/runtime/BuildingKinds.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
 #include "platform/runtime/RewardCaptions.h"
@@ -336,7 +337,8 @@ int GameRuntime::start() {
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
     ui_.setHeldButtons(heldByTutorial);
-    ui_.setCaptions([this](const GameObject& element) { return caption(element); });
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles([](const GameObject& element) { return std::string(panelSubtitle(element)); });
     if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
@@ -484,6 +486,12 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
 }
 
 std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string_view subtitle = panelSubtitle(element); !subtitle.empty())
+        return std::string(subtitle);
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
     // The offline box: beside what it credits, how long the player was away.
     constexpr std::string_view kOfflineBox = "collectbutonu";
     if (element.name() == kOfflineBox) return awaySeconds_ ? awayText(*awaySeconds_) : "";

@@ -143,7 +143,8 @@ class GameRuntime {
     // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow", "advert-close".
     // Nullopt while it is not shown.
     std::optional<glm::vec2> controlPoint(std::string_view name) const;
-    // The line the screen adds to a UI element (what a reward gives); empty for none.
+    // The line the screen adds to a UI element (what a reward gives, what a building is);
+    // empty for none.
     std::string caption(const GameObject& element) const;
 
     // The save code of the game as it is now.
@@ -159,6 +160,8 @@ class GameRuntime {
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
+    // The line a button gets under its text, or a label after its text.
+    std::string uiCaption(const GameObject& element) const;
     void trackTap(const SDL_Event& e);
     void tapScene(bool covered);
     void updateSizes();

@@ -575,6 +575,18 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 textMin.x += r * 2.5f + 6 * s;
                 textSize.x -= r * 2.5f + 6 * s;
             }
+            if (std::string subtitle = subtitle_ ? subtitle_(object) : ""; !subtitle.empty()) {
+                // The label reaches up into the gap above it: its text on top, the subtitle in
+                // a smaller line beneath.
+                const float h = textSize.y;
+                ui::fittedText(list, font_, text, textMin - glm::vec2(0, h * 0.5f),
+                               {textSize.x, h * 0.9f}, rgba(label->color), 60.0f * s, true,
+                               minText);
+                ui::fittedText(list, font_, subtitle, textMin + glm::vec2(0, h * 0.38f),
+                               {textSize.x, h * 0.62f}, rgba(label->color, 0.75f), 44.0f * s, true,
+                               minText);
+                break;
+            }
             ui::fittedText(list, font_, text, textMin, textSize, rgba(label->color), 60.0f * s,
                            !marked && !(entry && entry->leftAligned), minText);
             break;

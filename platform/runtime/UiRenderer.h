@@ -50,6 +50,11 @@ class UiRenderer {
         caption_ = std::move(caption);
     }
 
+    // A smaller line the screen adds beneath a label (what the building is); empty for none.
+    void setSubtitles(std::function<std::string(const GameObject&)> subtitle) {
+        subtitle_ = std::move(subtitle);
+    }
+
     // The texture an image showing `model` draws (see UiElement::picture).
     void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
 
@@ -91,6 +96,7 @@ class UiRenderer {
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
+    std::function<std::string(const GameObject&)> subtitle_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.

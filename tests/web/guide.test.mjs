@@ -1,5 +1,6 @@
 // A new player guided by the tutorial on a phone: while the tutorial holds the farm's panel
-// open its close button is drawn disabled and the farm stands in view above the panel; once the
+// open its close button is drawn disabled, the farm stands in view above the panel and the panel
+// says beneath the game's name that it is a farm; once the
 // first upgrade is made the close button is red again and closes the panel. With three parcels
 // bought the next sign stands off a phone's screen: an arrow at the edge points to it, and a tap
 // on the arrow brings the sign into view. The rewards buttons say what they give, and while the
@@ -48,6 +49,10 @@ await steps([
   ["while the tutorial holds the panel, its X is drawn disabled", async () => {
     const look = await closeLook();
     if (look !== "grey") throw new Error(`the X is ${look}`);
+  }],
+  ["the panel says what the building is beneath its name", async () => {
+    const kind = await caption("binaIsmi");
+    if (kind !== "Farm") throw new Error(`beneath the name: "${kind}"`);
   }],
   ["the farm stands in view above the panel", async () => {
     const farm = await restingPoint(page, "farm1");
