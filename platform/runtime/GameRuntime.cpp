@@ -263,6 +263,7 @@ void GameRuntime::step(float dt) {
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
+    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();

@@ -135,7 +135,7 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(ImVec2(0, 0), im(windowSize),
-                        IM_COL32(10, 12, 22, static_cast<int>(110 * (1 - lift))));
+                        IM_COL32(10, 12, 22, static_cast<int>(150 * (1 - lift))));
     ui::card(list, min, min + size, IM_COL32(28, 31, 43, 240), s);
 
     bool changed = false;

@@ -30,7 +30,8 @@ constexpr float kFontPixels = 56.0f;  // the atlas size; texts are drawn scaled 
 const ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0660, 0x066C, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
 const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.9f};
 const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.4f};
-const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.62f};  // behind the amounts over the 3D view
+// Behind the amounts over the 3D view: nearly solid, so trees and roofs do not show through.
+const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.86f};
 
 struct Look {
     ImVec4 face;
@@ -563,6 +564,16 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
             const bool marked = entry && entry->icon != Icon::None;
+            // A narrow pill (the hamsters' count) stacks its mark over the text, so that the
+            // count keeps the size of the amounts beside it.
+            if (marked && icon == Icon::Hamster && textSize.x < textSize.y * 1.6f) {
+                const float r = std::min(textSize.y * 0.17f, 30.0f * s);
+                ui::hamsterIcon(list, {min.x + textSize.x * 0.5f, min.y + r * 1.25f}, r);
+                ui::fittedText(list, font_, text, min + glm::vec2(0, r * 2.2f),
+                               {textSize.x, textSize.y - r * 2.3f}, rgba(label->color), 60.0f * s,
+                               true, minText);
+                break;
+            }
             if (marked) {
                 float r = std::min(size.y * 0.3f, 30.0f * s);
                 glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
@@ -606,9 +617,11 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 list->AddRectFilled(im(min), im(max), rgba(kVeil));
                 break;
             }
-            ui::ButtonLook look = !enabled      ? ui::ButtonLook::Disabled
-                                  : text == "X" ? ui::ButtonLook::Close
-                                                : ui::ButtonLook::Action;
+            // Under one of the runtime's panels a close button is quiet: only that panel's
+            // own X is red.
+            ui::ButtonLook look = !enabled || (dimmed_ && text == "X") ? ui::ButtonLook::Disabled
+                                  : text == "X"                        ? ui::ButtonLook::Close
+                                                                       : ui::ButtonLook::Action;
             ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;

@@ -50,6 +50,10 @@ class UiRenderer {
         caption_ = std::move(caption);
     }
 
+    // The scene's UI lies under one of the runtime's panels (settings, save codes), which
+    // takes every touch.
+    void setDimmed(bool dimmed) { dimmed_ = dimmed; }
+
     // A smaller line the screen adds beneath a label (what the building is); empty for none.
     void setSubtitles(std::function<std::string(const GameObject&)> subtitle) {
         subtitle_ = std::move(subtitle);
@@ -97,6 +101,7 @@ class UiRenderer {
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
+    bool dimmed_ = false;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.

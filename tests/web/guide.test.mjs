@@ -19,12 +19,19 @@ const watch = new ErrorWatch();
 const browser = await launch(profile);
 let page;
 
+// Where a runtime control is once it is shown and the panel under it has slid into place.
+async function controlAtRest(name) {
+  await page.waitForFunction((n) => window.spinville.controlPoint(n) !== null, {}, name);
+  await restingPoint(page, "xButton");  // the settings slide in as the game's panels do
+  return page.evaluate((n) => window.spinville.controlPoint(n), name);
+}
+
 const caption = (name) => page.evaluate((n) => window.spinville.caption(n), name);
 
 // The close button's face beside its "X": red when it closes, grey when it cannot.
-async function closeLook() {
+async function closeLook(dx = -15) {
   const [x, y] = await restingPoint(page, "xButton");
-  const [r, g, b] = await pixelAt(page, x - 15, y + 6);
+  const [r, g, b] = await pixelAt(page, x + dx, y + 6);
   if (r - g > 80 && r - b > 80) return "red";
   if (Math.abs(r - g) < 30 && Math.abs(g - b) < 30) return "grey";
   return `rgb(${r}, ${g}, ${b})`;
@@ -67,6 +74,18 @@ await steps([
                                {timeout: 30000});
     await tapObject(page, "upgradeButton");
     await waitForValue(page, "Ogretici", "2");
+    const look = await closeLook();
+    if (look !== "red") throw new Error(`the X is ${look}`);
+  }],
+  ["under the settings the panel's X is quiet, and red again once they close", async () => {
+    const gear = await page.evaluate(() => window.spinville.controlPoint("gear"));
+    await page.touchscreen.tap(gear[0], gear[1]);
+    const close = await controlAtRest("settings-close");
+    // Its right edge, which stands out beside the settings panel.
+    const under = await closeLook(18);
+    if (under !== "grey") throw new Error(`under the settings the panel's X is ${under}`);
+    await page.touchscreen.tap(close[0], close[1]);
+    await page.waitForFunction(() => window.spinville.controlPoint("gear") !== null);
     const look = await closeLook();
     if (look !== "red") throw new Error(`the X is ${look}`);
     await tapObject(page, "xButton");
