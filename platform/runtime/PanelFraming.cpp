@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "city/BuildingTable.h"
@@ -22,6 +23,8 @@ constexpr int32_t kFirstUpgradeStep = 1;
 // the 1080 x 1920 canvas.
 constexpr float kFreeAreaTopCanvas = 360;
 constexpr float kMaxLift = 0.45f;
+constexpr float kHintGapCanvas = 24;
+constexpr int32_t kCityView = 0;
 // How quickly the view follows (per second); it settles in about a quarter of a second.
 constexpr float kFollowRate = 14.0f;
 
@@ -41,14 +44,32 @@ const GameObject* shownBuilding(const Scene& scene) {
     return nullptr;
 }
 
+// The tutorial's hint under the top bar, when one is shown in the city.
+const UiBox* cityHint(const std::vector<UiBox>& boxes) {
+    if (GameData::Sehirgecis != kCityView) return nullptr;
+    for (const UiBox& b : boxes) {
+        int step = 0;
+        char rest = 0;
+        if (b.depth == 1 &&
+            std::sscanf(b.object->name().c_str(), "ogretici%d%c", &step, &rest) == 1)
+            return &b;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 float PanelFraming::wantedLift(const Scene& scene, const std::vector<UiBox>& boxes,
                                const CanvasFit& fit) const {
-    const UiBox* panel = boxNamed(boxes, kBuildingPanel);
-    const GameObject* building = panel ? shownBuilding(scene) : nullptr;
-    if (!building) return 0;
     const float height = fit.window.y > 0 ? fit.window.y : 1;
+    const UiBox* panel = boxNamed(boxes, kBuildingPanel);
+    if (!panel) {
+        // The city steps down below a hint, which would cover its back row of parcels.
+        const UiBox* hint = cityHint(boxes);
+        return hint ? -(hint->size.y + kHintGapCanvas * fit.scale) / height : 0;
+    }
+    const GameObject* building = shownBuilding(scene);
+    if (!building) return 0;
     std::optional<glm::vec2> at = screenPointOf(scene, *building, {}, fit.window);
     if (!at) return lift_;  // off the screen: as it is
     // Where the building stands without the lift.

@@ -3,7 +3,8 @@
 // While it is open the view is lifted (see setViewLift) so that the building it shows stands in
 // the free area above it, and the player sees it open, grow and throw its confetti. While the
 // tutorial holds that panel open (the first upgrade is still to be made) its close button is
-// drawn disabled, as it does nothing then.
+// drawn disabled, as it does nothing then. And while a tutorial hint stands under the top bar in
+// the city the view steps down below it, so that the hint does not cover the back row.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -1,4 +1,5 @@
-// A new player guided by the tutorial on a phone: while the tutorial holds the farm's panel
+// A new player guided by the tutorial on a phone: the hint leaves the back row of parcels in
+// view; while the tutorial holds the farm's panel
 // open its close button is drawn disabled, the farm stands in view above the panel and the panel
 // says beneath the game's name that it is a farm; once the
 // first upgrade is made the close button is red again and closes the panel. With three parcels
@@ -45,9 +46,17 @@ async function panelTop() {
 }
 
 await steps([
-  ["a new game: the parcel bought and the farm's panel opened", async () => {
+  ["a new game: the tutorial's hint leaves the back row of parcels in view", async () => {
     page = await phonePage(browser, watch);
     await openGame(page, server.url);
+    const [, hintY] = await restingPoint(page, "ogretici1");
+    const width = await page.evaluate(() => innerWidth);
+    const hintBottom = hintY + (130 / 2) * (width / 1080);
+    // The back row's middle, with the near half of the parcel (about 25 px here) below it.
+    const [, rowY] = await restingPoint(page, "arsa23");
+    if (!(rowY > hintBottom + 20)) throw new Error(`the back row at ${rowY}, the hint to ${hintBottom}`);
+  }],
+  ["the parcel bought and the farm's panel opened", async () => {
     await tapObject(page, "buy1");
     await waitForValue(page, "Parsel", "1");
     await tapObject(page, "farm1");
