@@ -256,15 +256,16 @@ void GameRuntime::step(float dt) {
     tapScene(covered);
     engine_->frame(dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame());
-    framing_.update(scene, ui_.boxes(), fit_, dt);
-    setViewLift(framing_.lift());
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    // The view frames what this frame's UI leaves free; the signs' labels follow it.
+    framing_.update(scene, ui_.boxes(), fit_, dt);
+    setViewLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
-    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
-    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
