@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "city/BuildingTable.h"
+#include "platform/runtime/SceneMath.h"
 #include "platform/runtime/ScreenPoint.h"
 #include "state/GameData.h"
 
@@ -24,6 +25,9 @@ constexpr int32_t kFirstUpgradeStep = 1;
 constexpr float kFreeAreaTopCanvas = 360;
 constexpr float kMaxLift = 0.45f;
 constexpr float kHintGapCanvas = 24;
+// The middle parcel of the back row, and how far a parcel reaches from its middle.
+constexpr std::string_view kBackRowParcel = "arsa23";
+constexpr float kParcelHalfDepth = 3.0f;
 constexpr int32_t kCityView = 0;
 // How quickly the view follows (per second); it settles in about a quarter of a second.
 constexpr float kFollowRate = 14.0f;
@@ -42,6 +46,18 @@ const GameObject* shownBuilding(const Scene& scene) {
         if (entry.object->tag() == tag && entry.object->activeInHierarchy())
             return entry.object.get();
     return nullptr;
+}
+
+// Where the far edge of the city's back row of parcels is drawn.
+std::optional<float> backRowEdge(const Scene& scene, glm::vec2 window) {
+    for (const SceneObject& entry : scene.objects()) {
+        if (entry.object->name() != kBackRowParcel) continue;
+        glm::vec3 far = glm::vec3(worldMatrix(*entry.object) * glm::vec4(0, 0, 0, 1)) +
+                        glm::vec3(0, 0, kParcelHalfDepth);
+        std::optional<glm::vec2> at = worldToScreen(cameraPose(scene.mainCamera()), far, window);
+        return at ? std::optional(at->y) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The tutorial's hint under the top bar, when one is shown in the city.
@@ -64,9 +80,13 @@ float PanelFraming::wantedLift(const Scene& scene, const std::vector<UiBox>& box
     const float height = fit.window.y > 0 ? fit.window.y : 1;
     const UiBox* panel = boxNamed(boxes, kBuildingPanel);
     if (!panel) {
-        // The city steps down below a hint, which would cover its back row of parcels.
+        // The city steps down below a hint that would cover its back row of parcels.
         const UiBox* hint = cityHint(boxes);
-        return hint ? -(hint->size.y + kHintGapCanvas * fit.scale) / height : 0;
+        std::optional<float> row = hint ? backRowEdge(scene, fit.window) : std::nullopt;
+        if (!row) return 0;
+        const float unlifted = *row + lift_ * height;
+        const float below = hint->min.y + hint->size.y + kHintGapCanvas * fit.scale;
+        return unlifted < below ? -std::min((below - unlifted) / height, kMaxLift) : 0;
     }
     const GameObject* building = shownBuilding(scene);
     if (!building) return 0;
