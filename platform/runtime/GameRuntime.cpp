@@ -365,6 +365,7 @@ int GameRuntime::start() {
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
     awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    setViewLift(0);  // another game in this process may have left its view lifted
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
