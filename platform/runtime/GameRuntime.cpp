@@ -12,8 +12,11 @@
 #include "display/AmountFormat.h"
 #include "hamster/WheelSlots.h"
 #include "platform/runtime/AdOverlay.h"
+#include "platform/runtime/AwayTime.h"
+#include "platform/runtime/BuildingKinds.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
+#include "platform/runtime/RewardCaptions.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SignLabels.h"
@@ -201,7 +204,43 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             return;
         default:
             input_.handle(e);
+            trackTap(e);
             return;
+    }
+}
+
+void GameRuntime::trackTap(const SDL_Event& e) {
+    const double seconds = e.common.timestamp / 1000.0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            tapGesture_.move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                tapGesture_.press(at, seconds);
+            else
+                tapGesture_.release(at, seconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// A tap on the 3D view taps the nearest collider under the pointer, unless the UI (or the
+// advert, or the save-code panel) has the pointer where the press went down or where it ended.
+void GameRuntime::tapScene(bool covered) {
+    if (input_.pressedThisFrame() && (covered || overUi_.raycastHitsUi())) tapGesture_.cancel();
+    std::optional<glm::vec2> at = tapGesture_.takeTap();
+    if (!at || covered || overUi_.raycastHitsUi()) return;
+    Scene& scene = engine_->scene();
+    Ray ray = screenRay(cameraPose(scene.mainCamera()), *at, windowSize());
+    if (GameObject* hit = pickCollider(scene, ray)) {
+        animation_.press(*hit);
+        engine_->tap(*hit);
     }
 }
 
@@ -212,24 +251,22 @@ void GameRuntime::step(float dt) {
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
-    ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
+    ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
-    // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert, or the save-code panel) has the pointer.
-    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
-        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) {
-            animation_.press(*hit);
-            engine_->tap(*hit);
-        }
-    }
+    tapScene(covered);
     engine_->frame(dt);
+    signArrow_.update(scene, dt, input_.pressedThisFrame());
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    // The view frames what this frame's UI leaves free; the signs' labels follow it.
+    framing_.update(scene, ui_.boxes(), fit_, dt);
+    setViewLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    cameraPose(scene.mainCamera()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
-    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -301,6 +338,9 @@ int GameRuntime::start() {
         return 1;
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    ui_.setHeldButtons(heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles([](const GameObject& element) { return std::string(panelSubtitle(element)); });
     if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
@@ -324,6 +364,8 @@ int GameRuntime::start() {
     updateSizes();
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    setViewLift(0);  // another game in this process may have left its view lifted
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -409,6 +451,10 @@ bool GameRuntime::relaunch() {
     GameData::unload();
     animation_ = Animation{};
     particles_ = Particles{};
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    framing_ = PanelFraming{};
+    signArrow_ = SignArrow{};
+    setViewLift(0);
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -418,6 +464,41 @@ bool GameRuntime::relaunch() {
     engine_->launch();
     lastFrame_ = Clock::now();
     return true;
+}
+
+std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
+    const bool open = settingsPanel_.isOpen();
+    struct Control {
+        std::string_view name;
+        bool shown;
+        ScreenRect rect;
+    };
+    const Control controls[] = {
+        {"gear", !open, SettingsPanel::gearRect(fit_)},
+        {"settings-close", open, settingsPanel_.closeRect(fit_)},
+        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
+        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
+    };
+    if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-close")
+        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
+                                                         : std::nullopt;
+    for (const Control& c : controls)
+        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string_view subtitle = panelSubtitle(element); !subtitle.empty())
+        return std::string(subtitle);
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
+    // The offline box: beside what it credits, how long the player was away.
+    constexpr std::string_view kOfflineBox = "collectbutonu";
+    if (element.name() == kOfflineBox) return awaySeconds_ ? awayText(*awaySeconds_) : "";
+    return engine_ ? rewardCaption(*engine_, element) : std::string();
 }
 
 FrameOutcome GameRuntime::frame() {
@@ -471,9 +552,9 @@ bool GameRuntime::busy() {
         lastCamera_ = pose;
     }
     double now = secondsSince(started_);
-    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
-           settingsPanel_.animating(now) || savePanel_->animating(now) ||
-           ads_.showing().has_value();
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
+           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
+           savePanel_->animating(now) || ads_.showing().has_value();
 }
 
 void GameRuntime::printStats() const {

@@ -22,6 +22,7 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/GlScreenCapture.h"
 #include "platform/runtime/GlWindow.h"
+#include "platform/runtime/PanelFraming.h"
 #include "platform/runtime/Particles.h"
 #include "platform/runtime/SaveCodeFlow.h"
 #include "platform/runtime/SaveCodePanel.h"
@@ -31,6 +32,8 @@
 #include "platform/runtime/SdlInput.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/SignArrow.h"
+#include "platform/runtime/TapGesture.h"
 #include "platform/runtime/TestAdService.h"
 #include "platform/runtime/UiLayout.h"
 #include "platform/runtime/UiRenderer.h"
@@ -136,6 +139,14 @@ class GameRuntime {
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
 
+    // Where one of the runtime's own controls is drawn, for tests that tap it as a player
+    // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow", "advert-close".
+    // Nullopt while it is not shown.
+    std::optional<glm::vec2> controlPoint(std::string_view name) const;
+    // The line the screen adds to a UI element (what a reward gives, what a building is);
+    // empty for none.
+    std::string caption(const GameObject& element) const;
+
     // The save code of the game as it is now.
     std::string exportSaveCode();
     // Replaces the whole save with a checked code's and starts the game again from it, as a
@@ -149,6 +160,10 @@ class GameRuntime {
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
+    // The line a button gets under its text, or a label after its text.
+    std::string uiCaption(const GameObject& element) const;
+    void trackTap(const SDL_Event& e);
+    void tapScene(bool covered);
     void updateSizes();
     void step(float dt);
     void render();
@@ -173,6 +188,7 @@ class GameRuntime {
     TestAdService ads_;
     std::unique_ptr<SdlAudio> audio_;
     SdlInput input_;
+    TapGesture tapGesture_;
     ImGuiPointerOverUi overUi_;
     std::unique_ptr<GlScreenCapture> capture_;
     ComponentRegistry registry_;
@@ -181,6 +197,8 @@ class GameRuntime {
     UiRenderer ui_;
     Animation animation_;
     Particles particles_;
+    PanelFraming framing_;
+    SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;
@@ -192,6 +210,8 @@ class GameRuntime {
     std::unique_ptr<SaveCodeFlow> saveFlow_;
     std::unique_ptr<SaveCodePanel> savePanel_;
 
+    // How long the player was away before this launch, for the offline box.
+    std::optional<double> awaySeconds_;
     std::string notice_;
     float noticeLeft_ = 0;
     bool quit_ = false;

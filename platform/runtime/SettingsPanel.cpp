@@ -45,6 +45,11 @@ ScreenRect choiceAt(glm::vec2 panel, float s, int row, int choice) {
     return {{right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top}, size};
 }
 
+ScreenRect closeAt(glm::vec2 panel, float s) {
+    glm::vec2 size = glm::vec2(136, 136) * s;
+    return {panel + glm::vec2(kPanelWidth * s - size.x - 24 * s, 24 * s), size};
+}
+
 // Two side-by-side buttons of a row, the chosen one green; the index of the one released, or
 // -1.
 int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&choices)[2],
@@ -72,6 +77,10 @@ ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
     return choiceAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale, row,
                     choice);
+}
+
+ScreenRect SettingsPanel::closeRect(const CanvasFit& fit) const {
+    return closeAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale);
 }
 
 bool SettingsPanel::animating(double now) const {
@@ -126,7 +135,7 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(ImVec2(0, 0), im(windowSize),
-                        IM_COL32(10, 12, 22, static_cast<int>(110 * (1 - lift))));
+                        IM_COL32(10, 12, 22, static_cast<int>(150 * (1 - lift))));
     ui::card(list, min, min + size, IM_COL32(28, 31, 43, 240), s);
 
     bool changed = false;
@@ -134,9 +143,8 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ui::fittedText(list, font, "Settings", min + glm::vec2(170, 30) * s,
                    glm::vec2(kPanelWidth - 340, 110) * s, IM_COL32_WHITE, 64 * s, true,
                    ui::kMinTextCanvas * s);
-    glm::vec2 closeSize = glm::vec2(136, 136) * s;
-    if (ui::button(list, font, "close", "X", min + glm::vec2(size.x - closeSize.x - 24 * s, 24 * s),
-                   closeSize, ui::ButtonLook::Close, s))
+    const ScreenRect close = closeAt(min, s);
+    if (ui::button(list, font, "close", "X", close.min, close.size, ui::ButtonLook::Close, s))
         open_ = false;
 
     auto rowTop = [&](int row) {

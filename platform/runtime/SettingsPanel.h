@@ -45,6 +45,8 @@ class SettingsPanel {
     // (frame rate) is once the panel has slid into place.
     static ScreenRect gearRect(const CanvasFit& fit);
     ScreenRect choiceRect(const CanvasFit& fit, int row, int choice) const;
+    // Where the panel's close button is once the panel has slid into place.
+    ScreenRect closeRect(const CanvasFit& fit) const;
 
   private:
     bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +186,25 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     if (!object) return -1;
     auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
                                                    game->ui().boxes(), game->windowSize());
+    if (!point) return 0;
+    out[0] = point->x;
+    out[1] = point->y;
+    return 1;
+}
+
+// The line the screen adds to the named UI element (what a reward gives), or null for no such
+// object.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_caption(const char* name) {
+    auto* game = spinville::web::runningGame();
+    spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
+    return object ? strdup(game->caption(*object).c_str()) : nullptr;
+}
+
+// Where one of the runtime's own controls (the gear, the settings' buttons) is drawn: 1, else
+// 0 when it is not shown.
+EMSCRIPTEN_KEEPALIVE int spinville_test_control_point(const char* name, float* out) {
+    auto* game = spinville::web::runningGame();
+    std::optional<glm::vec2> point = game ? game->controlPoint(name) : std::nullopt;
     if (!point) return 0;
     out[0] = point->x;
     out[1] = point->y;

@@ -154,6 +154,25 @@ mergeInto(LibraryManager.library, {
           _free(out);
         }
       },
+      // The line the screen adds to the named UI element ("" for none).
+      caption(name) {
+        const value = withText(name, (text) => _spinville_test_caption(text));
+        if (!value) throw new Error('unknown object "' + name + '"');
+        const text = UTF8ToString(value);
+        _free(value);
+        return text;
+      },
+      // [x, y] of one of the runtime's own controls ("gear", "settings-close", ...), null
+      // while it is not shown.
+      controlPoint(name) {
+        const out = _malloc(8);
+        try {
+          if (!withText(name, (text) => _spinville_test_control_point(text, out))) return null;
+          return [HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1]];
+        } finally {
+          _free(out);
+        }
+      },
     };
   },
 });

@@ -31,6 +31,7 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/PanelFraming.h"
 #include "platform/runtime/SaveCodePanel.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/Settings.h"
@@ -191,9 +192,16 @@ glm::vec2 drawnAtStart(const std::string& name) {
         engine.frame(0.02f);
         GameObject* object = engine.find(name);
         if (object) {
+            // The view framed as the window frames it around the UI (a tutorial hint, say),
+            // once it has settled.
+            const CanvasFit fit = fitCanvas(kWidth, kHeight);
+            PanelFraming framing;
+            framing.update(engine.scene(), layoutUi(engine.scene(), fit), fit, 10.0f);
+            setViewLift(framing.lift());
             auto p = worldToScreen(cameraPose(engine.scene().mainCamera()),
                                    toGlm(object->transform().position()),
                                    {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+            setViewLift(0);
             if (p) at = *p;
         }
         engine.destroy();
