@@ -23,8 +23,10 @@
 #include "platform/runtime/GlScreenCapture.h"
 #include "platform/runtime/GlWindow.h"
 #include "platform/runtime/Particles.h"
+#include "platform/runtime/RenderScale.h"
 #include "platform/runtime/SaveCodeFlow.h"
 #include "platform/runtime/SaveCodePanel.h"
+#include "platform/runtime/ScaledView.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SceneRenderer.h"
 #include "platform/runtime/SdlAudio.h"
@@ -73,6 +75,8 @@ struct RuntimeSettings {
     std::function<std::unique_ptr<SettingsStorage>()> settingsStorage;
     // At the end, print the average frame rate of each pacing state.
     bool stats = false;
+    // Overrides the player's 3D resolution setting: true always full, false adaptive.
+    std::optional<bool> fullResolution;
     // The benchmark's peak memory figure in MB; negative when unknown.
     std::function<double()> peakMemoryMegabytes;
     // Keeps the code of a save that an import is about to replace (a file beside the saved
@@ -135,6 +139,8 @@ class GameRuntime {
     // The gear's panel; further rows of actions can be added to it.
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
+    // The share of the screen's resolution the 3D view is drawn at now.
+    double renderScale() const { return renderScale_.scale(); }
 
     // The save code of the game as it is now.
     std::string exportSaveCode();
@@ -152,13 +158,16 @@ class GameRuntime {
     void updateSizes();
     void step(float dt);
     void render();
-    void drawFrame(int width, int height, float factor);
+    void drawFrame(int width, int height, float factor, double viewScale);
+    // Tells the render scale how long the frame just drawn took.
+    void measureFrame();
     FrameOutcome benchmarkFrame();
     void applySettings();
     // Whether this frame wants the full frame rate: a touch, a moving camera, a panel
     // sliding in, an advert.
     bool busy();
     void printStats() const;
+    void printRenderScale(const char* view) const;
     void setUpSaveCodes();
     void dropSaveCodeFile(const char* path);
     // The scene loaded again and the game launched from the store, as at the start.
@@ -186,6 +195,9 @@ class GameRuntime {
     std::unique_ptr<SettingsModel> playerSettings_;
     SettingsPanel settingsPanel_;
     FramePacer pacer_;
+    RenderScale renderScale_;
+    ScaledView scaledView_;
+    std::optional<Clock::time_point> lastDrawn_;
     std::optional<CameraPose> lastCamera_;
     bool statsPrinted_ = false;
     std::string scenePath_;

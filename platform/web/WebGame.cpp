@@ -118,6 +118,10 @@ RuntimeSettings pageSettings() {
     s.window.msaa = 0;
     if (int msaa = spinville_page_number_parameter("msaa"); msaa >= 0)
         s.window.msaa = std::min(msaa, 16);
+    // ?resolution=1 keeps the 3D view at the full resolution, ?resolution=0 adaptive,
+    // whatever the player's setting.
+    if (int full = spinville_page_number_parameter("resolution"); full >= 0)
+        s.fullResolution = full != 0;
     s.benchmarkFrames = std::max(0, spinville_page_number_parameter("benchmark"));
     if (s.benchmarkFrames > 0) {
         // Each frame finished before the next: the figures are the time to draw a frame.
