@@ -42,7 +42,9 @@ ScreenRect choiceAt(glm::vec2 panel, float s, int row, int choice) {
     float top = panel.y + (kTitleHeight + kRowHeight * static_cast<float>(row) +
                            (kRowHeight - kControlHeight) * 0.5f) *
                               s;
-    return {{right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top}, size};
+    glm::vec2 min(right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top);
+    growToTouchSize(min, size);
+    return {min, size};
 }
 
 // Two side-by-side buttons of a row, the chosen one green; the index of the one released, or
@@ -66,7 +68,10 @@ int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&cho
 
 ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
     // At the top right, keeping to the window's top edge like the top bar.
-    return {fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), kGearSize * fit.scale};
+    glm::vec2 min = fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight);
+    glm::vec2 size = kGearSize * fit.scale;
+    growToTouchSize(min, size);
+    return {min, size};
 }
 
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
@@ -97,6 +102,7 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImGui::SetCursorScreenPos(im(min));
+    ui::noteControl("gear", min, size);
     bool released = ImGui::InvisibleButton("gear", im(size));
     bool held = ImGui::IsItemActive();
     float r = std::min(size.x, size.y) * 0.5f;

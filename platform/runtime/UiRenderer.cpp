@@ -304,8 +304,22 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
+namespace {
+std::vector<DrawnControl> controlsThisFrame;
+}  // namespace
+
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    controlsThisFrame.push_back({std::move(name), min, size});
+}
+
+const std::vector<DrawnControl>& drawnControls() {
+    return controlsThisFrame;
+}
+
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
             glm::vec2 size, ButtonLook look, float scale) {
+    growToTouchSize(min, size);
+    noteControl(text, min, size);
     ImGui::SetCursorScreenPos(im(min));
     bool released = ImGui::InvisibleButton(id, im(size));
     bool held = ImGui::IsItemActive();
@@ -385,6 +399,7 @@ void UiRenderer::processEvent(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
+    ui::controlsThisFrame.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -539,6 +554,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             const TextLabel* label = object.label();
             bool enabled = button && button->interactable;
             ImGui::SetCursorScreenPos(im(min));
+            ui::noteControl(object.name(), min, size);
             bool released = ImGui::InvisibleButton("press", im(size));
             bool hovered = ImGui::IsItemHovered();
             bool held = ImGui::IsItemActive();

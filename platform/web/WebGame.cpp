@@ -18,6 +18,7 @@
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/GameRuntime.h"
 #include "platform/runtime/ScreenPoint.h"
+#include "platform/runtime/UiRenderer.h"
 #include "platform/web/BrowserLocale.h"
 #include "platform/web/BrowserStore.h"
 #include "platform/web/LocalStorage.h"
@@ -179,6 +180,19 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_get(const char* name) {
     if (!p) return nullptr;
     std::string text = spinville::propertyText(*p);
     return strdup(text.c_str());
+}
+
+// The controls of the last frame, a line each: name, left, top, width and height in CSS pixels,
+// separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnControl& c : spinville::runtime::ui::drawnControls()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
+                      c.size.x, c.size.y);
+        lines += c.name + numbers;
+    }
+    return strdup(lines.c_str());
 }
 
 // Where the named object is drawn (two floats at `out`): 1, else 0 when it is not on the

@@ -154,6 +154,16 @@ mergeInto(LibraryManager.library, {
           _free(out);
         }
       },
+      // The controls drawn in the last frame: {name, x, y, width, height} in CSS pixels.
+      controls() {
+        const lines = _spinville_test_controls();
+        const text = UTF8ToString(lines);
+        _free(lines);
+        return text.split("\n").filter((l) => l).map((l) => {
+          const [name, x, y, width, height] = l.split("\t");
+          return {name, x: +x, y: +y, width: +width, height: +height};
+        });
+      },
     };
   },
 });
