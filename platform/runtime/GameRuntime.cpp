@@ -14,6 +14,7 @@
 #include "platform/runtime/AdOverlay.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
+#include "platform/runtime/RoomLens.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SignLabels.h"
@@ -218,7 +219,7 @@ void GameRuntime::step(float dt) {
     // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
     // the advert, or the save-code panel) has the pointer.
     if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
-        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
+        Ray ray = screenRay(screenCamera(scene, windowAspect()), input_.pointer(), windowSize());
         if (GameObject* hit = pickCollider(scene, ray)) {
             animation_.press(*hit);
             engine_->tap(*hit);
@@ -228,7 +229,7 @@ void GameRuntime::step(float dt) {
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   cameraPose(scene.mainCamera()),
+                   screenCamera(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     Settings chosen = playerSettings_->get();

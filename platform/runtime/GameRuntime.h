@@ -135,6 +135,7 @@ class GameRuntime {
     glm::vec2 windowSize() const {
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
+    float windowAspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
     const CanvasFit& canvasFit() const { return fit_; }
     // The gear's panel; further rows of actions can be added to it.
     SettingsPanel& settingsPanel() { return settingsPanel_; }

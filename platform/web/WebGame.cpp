@@ -182,6 +182,22 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_get(const char* name) {
     return strdup(text.c_str());
 }
 
+// The rectangle the named 3D object's shape covers (four floats at `out`: left, top, width,
+// height): 1, else 0 when it is not drawn, -1 when there is no such object.
+EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* out) {
+    auto* game = spinville::web::runningGame();
+    spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
+    if (!object) return -1;
+    auto bounds =
+        spinville::runtime::screenBoundsOf(game->engine()->scene(), *object, game->windowSize());
+    if (!bounds) return 0;
+    out[0] = bounds->min.x;
+    out[1] = bounds->min.y;
+    out[2] = bounds->size.x;
+    out[3] = bounds->size.y;
+    return 1;
+}
+
 // The controls of the last frame, a line each: name, left, top, width and height in CSS pixels,
 // separated by tabs.
 EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {

@@ -154,6 +154,20 @@ mergeInto(LibraryManager.library, {
           _free(out);
         }
       },
+      // {x, y, width, height} in CSS pixels that the named 3D object's shape covers, null
+      // when it is not drawn.
+      screenBounds(name) {
+        const out = _malloc(16);
+        try {
+          const found = withText(name, (text) => _spinville_test_screen_bounds(text, out));
+          if (found < 0) throw new Error('unknown object "' + name + '"');
+          if (found === 0) return null;
+          const [x, y, width, height] = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+          return {x, y, width, height};
+        } finally {
+          _free(out);
+        }
+      },
       // The controls drawn in the last frame: {name, x, y, width, height} in CSS pixels.
       controls() {
         const lines = _spinville_test_controls();

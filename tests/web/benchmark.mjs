@@ -1,11 +1,15 @@
 // The browser build's figures: the time from navigation to the first frame, and the frame
 // benchmark (?benchmark=N) at 390x844 with device pixel ratio 1 and 3, in headless Chromium
-// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]
+// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]
+// QUERY is added to the address (resolution=1 fixes the 3D view at the full resolution);
+// CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone).
 import {launch, removeDir, scratchDir, serve} from "./harness.mjs";
 
 const root = process.argv[2];
 const frames = Number(process.argv[3] || 600);
-if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]");
+const query = process.argv[4] ? `&${process.argv[4]}` : "";
+const slowdown = Number(process.argv[5] || 1);
+if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]");
 
 const server = await serve(root);
 const profile = scratchDir("bench");
@@ -32,6 +36,10 @@ try {
   for (const ratio of [1, 3]) {
     const page = await browser.newPage();
     await page.setViewport(viewport(ratio));
+    if (slowdown > 1) {
+      const session = await page.createCDPSession();
+      await session.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+    }
     const lines = [];
     let done;
     const finished = new Promise((resolve) => { done = resolve; });
@@ -40,9 +48,9 @@ try {
       if (m.text().startsWith("peak memory") || m.text().startsWith("start to first frame"))
         if (lines.some((l) => l.startsWith("peak memory"))) done();
     });
-    await page.goto(`${server.url}?benchmark=${frames}`, {waitUntil: "load"});
+    await page.goto(`${server.url}?benchmark=${frames}${query}`, {waitUntil: "load"});
     await Promise.race([finished, new Promise((r) => setTimeout(r, 600000))]);
-    console.log(`-- device pixel ratio ${ratio}`);
+    console.log(`-- device pixel ratio ${ratio}${query}${slowdown > 1 ? `, CPU ${slowdown}x slower` : ""}`);
     for (const l of lines) if (!l.startsWith("Test adverts")) console.log(l);
     await page.close();
   }
