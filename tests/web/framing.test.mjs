@@ -18,8 +18,8 @@ const phone = (size) => {
 };
 
 // A game past its tutorial with three open buildings and two wheels, stored as the page keeps it.
-const GROWN = {Parsel: 3, Bina1: 1, Bina2: 1, Bina3: 1, Platform: 1, Platform1: 2, Cark: 2,
-               Cark1: 3, Carksatildi: 2, Hamsterlimit: 6, HamsterSayisi: 5, ogretici: 7,
+const GROWN = {Parsel: 3, Bina1: 1, Bina2: 1, Bina3: 1, Platform: 1, Platform1: 1, Platform2: 2, Cark: 2,
+               Cark1: 3, Cark2: 2, Carksatildi: 3, Hamsterlimit: 6, HamsterSayisi: 5, ogretici: 7,
                First: 1};
 
 async function grownGame(viewport) {
@@ -77,6 +77,36 @@ await steps([
       await page.close();
     }
     if (faults.length) throw new Error(faults.join("\n"));
+  }],
+  ["the upright hamster room shows two whole wheels in the middle of the free area", async () => {
+    const page = await grownGame(phone("390x844"));
+    await tapObject(page, "hamsterBuilding");
+    const city = await restingPoint(page, "sehirButton");
+    const room = await page.evaluate(() => {
+      const wheels = [];
+      for (let slot = 1; slot <= 2; ++slot)
+        for (let tier = 1; tier <= 3; ++tier) {
+          const bounds = window.spinville.screenBounds(`cark${tier}${slot}`);
+          if (bounds) wheels.push(bounds);
+        }
+      const top = Math.max(...window.spinville.controls().filter((c) => c.name === "gear")
+                               .map((c) => c.y + c.height));
+      return {wheels, top};
+    });
+    const cityTop = (await page.evaluate(() => window.spinville.controls()))
+                        .find((c) => c.name === "sehirButton").y;
+    if (room.wheels.length !== 2) throw new Error(`${room.wheels.length} wheels drawn`);
+    for (const w of room.wheels)
+      if (w.x < 0 || w.x + w.width > 390 || w.y < room.top || w.y + w.height > cityTop)
+        throw new Error(`a wheel at ${JSON.stringify(w)} is not whole between ${room.top} and ${cityTop}`);
+    const top = Math.min(...room.wheels.map((w) => w.y));
+    const bottom = Math.max(...room.wheels.map((w) => w.y + w.height));
+    const middle = (room.top + cityTop) / 2;
+    if (Math.abs((top + bottom) / 2 - middle) > (cityTop - room.top) * 0.1)
+      throw new Error(`the wheels span ${top}..${bottom}, the free area's middle is ${middle}`);
+    console.log(`wheels ${room.wheels.map((w) => w.height.toFixed(0)).join(", ")} px high, ` +
+                `${top.toFixed(0)}..${bottom.toFixed(0)} of ${room.top.toFixed(0)}..${cityTop.toFixed(0)} (City at ${city})`);
+    await page.close();
   }],
   ["a phone held sideways asks to be turned; upright, and in a desktop window, it plays", async () => {
     const turnShown = (page) => page.evaluate(() => {
