@@ -31,10 +31,12 @@ double RenderScale::lowest() const {
 }
 
 void RenderScale::change(double to) {
-    double clamped = std::clamp(to, lowest(), 1.0);
+    // Within a hair of the full resolution is the full resolution (no needless picture).
+    double clamped = to >= 0.99 ? 1.0 : std::clamp(to, lowest(), 1.0);
     if (clamped != scale_) {
         scale_ = clamped;
         settle_ = kSettleFrames;
+        calm_ = 0;
         recent_.clear();
     }
 }
@@ -49,11 +51,13 @@ void RenderScale::frameDrawn(double frameMs, double budgetMs) {
     if (recent_.size() > static_cast<size_t>(kWindowFrames)) recent_.pop_front();
     if (recent_.size() < static_cast<size_t>(kWindowFrames)) return;
     double typical = median(recent_);
+    bool room = typical < budgetMs * kRoomShare;
+    calm_ = room ? calm_ + 1 : 0;
     if (typical > budgetMs) {
         // The frame's time goes mostly with the pixels drawn: scale the pixel count (the
         // square of the scale) by the share of the budget the frames take.
         change(scale_ * std::sqrt(budgetMs / typical));
-    } else if (typical < budgetMs * kRoomShare && scale_ < 1.0) {
+    } else if (room && calm_ >= kCalmFrames && scale_ < 1.0) {
         double room = std::min(kRiseFactor, budgetMs * kRoomShare / typical);
         change(scale_ * std::sqrt(room));
     }

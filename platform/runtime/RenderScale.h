@@ -20,6 +20,9 @@ class RenderScale {
     static constexpr int kSettleFrames = 8;
     // A step up multiplies the pixel count by at most this.
     static constexpr double kRiseFactor = 1.2;
+    // Frames in a row with room before a step up: a step up that proves too much costs a step
+    // down again, so it waits for the room to last (about half a second).
+    static constexpr int kCalmFrames = 30;
 
     // Pixels per point of the screen (the page's device pixel ratio; 1 for most windows).
     void setPixelsPerPoint(double pixelsPerPoint);
@@ -41,6 +44,7 @@ class RenderScale {
     bool fixed_ = false;
     double scale_ = 1;
     int settle_ = 0;
+    int calm_ = 0;
     std::deque<double> recent_;
 };
 

@@ -28,12 +28,16 @@ class ScaledView {
     int viewHeight() const { return viewHeight_; }
 
   private:
-    bool resize(int width, int height);
+    bool fit(int width, int height);
     void release();
 
     GLuint program_ = 0, vao_ = 0;
+    GLint uView_ = -1, uUvScale_ = -1;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    // The picture's size: the largest view asked for since the target last changed size, so
+    // that a change of scale draws into part of it rather than making a new one.
     int width_ = 0, height_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;
 };
 

@@ -59,7 +59,7 @@ TEST(RenderScale, KeepsAtLeastOnePixelPerPointAndNeverExceedsTheScreen) {
         s.setPixelsPerPoint(c.ratio);
         play(s, {200.0, 200.0}, 400);  // hopeless: every frame far over
         EXPECT_DOUBLE_EQ(s.scale(), c.lowest) << "ratio " << c.ratio;
-        play(s, {0.5, 0.5}, 400);  // then plenty of room
+        play(s, {0.5, 0.5}, 2000);  // then plenty of room
         EXPECT_DOUBLE_EQ(s.scale(), 1.0) << "ratio " << c.ratio;
     }
 }
@@ -72,18 +72,29 @@ TEST(RenderScale, RisesAgainWhenThereIsRoomWithoutOvershooting) {
     ASSERT_LT(low, 0.6);
     // A lighter view: full resolution would take 10 ms, well within the budget.
     FillBoundFrames light{1.0, 9.0};
-    play(s, light, 1000);
+    play(s, light, 2000);
     EXPECT_EQ(s.scale(), 1.0);
     // Each rise kept the frames within the budget: no rise went past what fits.
     RenderScale t;
     t.setPixelsPerPoint(3);
     play(t, {2.0, 80.0}, 300);
     FillBoundFrames medium{2.0, 30.0};  // fits at about 0.68
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         t.frameDrawn(medium.at(t.scale()), kBudget);
         ASSERT_LE(medium.at(t.scale()), kBudget * 1.0001) << "frame " << i;
     }
     EXPECT_GT(t.scale(), low);
+}
+
+TEST(RenderScale, WaitsForTheRoomToLastBeforeRising) {
+    RenderScale s;
+    s.setPixelsPerPoint(3);
+    play(s, {2.0, 80.0}, 300);
+    double low = s.scale();
+    // Frames that have room for a while and then none, again and again (a view that is
+    // light and heavy by turns): the scale never climbs on the light stretches.
+    for (int i = 0; i < 2000; ++i) s.frameDrawn(i % 40 < 20 ? 4.0 : 14.0, kBudget);
+    EXPECT_EQ(s.scale(), low);
 }
 
 TEST(RenderScale, OneSlowFrameChangesNothing) {

@@ -49,7 +49,10 @@ try {
         if (lines.some((l) => l.startsWith("peak memory"))) done();
     });
     await page.goto(`${server.url}?benchmark=${frames}${query}`, {waitUntil: "load"});
-    await Promise.race([finished, new Promise((r) => setTimeout(r, 600000))]);
+    // At most ten minutes; the timer is cleared so that the program ends with the last run.
+    let timer;
+    await Promise.race([finished, new Promise((r) => { timer = setTimeout(r, 600000); })]);
+    clearTimeout(timer);
     console.log(`-- device pixel ratio ${ratio}${query}${slowdown > 1 ? `, CPU ${slowdown}x slower` : ""}`);
     for (const l of lines) if (!l.startsWith("Test adverts")) console.log(l);
     await page.close();
