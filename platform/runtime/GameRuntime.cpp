@@ -311,6 +311,7 @@ int GameRuntime::start() {
     }
     if (!openStore()) return 1;
     audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
     audio_->open();
     playerSettings_ = std::make_unique<SettingsModel>(
         settings_.settingsStorage ? settings_.settingsStorage()

@@ -75,6 +75,8 @@ struct RuntimeSettings {
     std::function<std::unique_ptr<SettingsStorage>()> settingsStorage;
     // At the end, print the average frame rate of each pacing state.
     bool stats = false;
+    // The music's file comes after the start (see GameRuntime::musicArrived).
+    bool musicLater = false;
     // Overrides the player's 3D resolution setting: true always full, false adaptive.
     std::optional<bool> fullResolution;
     // The benchmark's peak memory figure in MB; negative when unknown.
@@ -118,6 +120,10 @@ class GameRuntime {
     // The edges of the window the UI keeps clear of (a phone's notch, rounded corners and
     // home bar), in points; the 3D view still fills the window.
     void setSafeInsets(float top, float right, float bottom, float left);
+    // The music's file is there now (where it came after the start).
+    void musicArrived() {
+        if (audio_) audio_->musicArrived();
+    }
     // A message across the top of the screen for a few seconds (the saved game cannot be
     // written, say).
     void showNotice(std::string text);

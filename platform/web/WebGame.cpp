@@ -113,6 +113,7 @@ RuntimeSettings pageSettings() {
     s.screenshotDir = kScreenshotDir;
     s.screenshotWritten = offerDownload;
     s.windowEventsPause = false;  // the page's life cycle pauses the game
+    s.musicLater = true;          // fetched after the first frame (page-library.js)
     // A page draws without multisampling unless ?msaa=N (the desktop's --msaa) asks for it:
     // where WebGL falls back to the CPU, four samples double the city's frame time, and a
     // phone's high pixel ratio already smooths the edges.
@@ -168,6 +169,11 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+}
+
+// The music's file has been written to the assets' audio folder.
+EMSCRIPTEN_KEEPALIVE void spinville_on_music() {
+    if (auto* game = spinville::web::runningGame()) game->musicArrived();
 }
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_insets(float top, float right, float bottom, float left) {

@@ -116,6 +116,19 @@ mergeInto(LibraryManager.library, {
     performance.mark("spinville-first-frame");
     document.documentElement.classList.add("spinville-running");
     if (Module.spinvilleFirstFrame) Module.spinvilleFirstFrame();
+    // The music is no part of the first frame: fetched now, it plays once it is there. A page
+    // that cannot fetch it (offline on a first visit) plays without it.
+    fetch("audio/music.wav")
+      .then((response) => {
+        if (!response.ok) throw new Error("status " + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => {
+        FS.writeFile("/assets/audio/music.wav", new Uint8Array(bytes));
+        performance.mark("spinville-music");
+        _spinville_on_music();
+      })
+      .catch((e) => console.warn("the music cannot be fetched: " + e.message));
   },
 
   // ---- the test interface (only with ?testapi in the address) ------------------------------
