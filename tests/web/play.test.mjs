@@ -1,8 +1,7 @@
 // A player on a phone: a new game starts (its music fetched after the first frame), a tap on
-// the buy sign buys parcel 1, its building
-// opens from the panel, a reload and a browser restart keep it, hiding the page saves the time
-// of leaving, the page is an installable app that starts offline on a second visit, and no
-// page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
+// the buy sign buys parcel 1, its building opens from the panel, a reload and a browser restart
+// keep it, hiding the page saves the time of leaving, the page is an installable app that
+// starts offline on a second visit, and no page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
