@@ -15,6 +15,8 @@ namespace {
 constexpr glm::vec2 kGearMin{920, 24}, kGearSize{136, 146};
 constexpr float kPanelWidth = 880, kTitleHeight = 170, kRowHeight = 172, kBottomPad = 50;
 constexpr float kControlHeight = 136, kSegmentWidth = 190, kSideMargin = 48;
+// Music, sounds, frame rate and the 3D view's detail; the actions' rows follow.
+constexpr int kSettingRows = 4;
 constexpr ImGuiWindowFlags kOverlayFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
@@ -75,8 +77,8 @@ ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
 }
 
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
-    return choiceAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale, row,
-                    choice);
+    return choiceAt(panelMin(fit, kSettingRows + static_cast<int>(actions_.size()), 0), fit.scale,
+                    row, choice);
 }
 
 bool SettingsPanel::animating(double now) const {
@@ -120,7 +122,7 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
 bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
                                Settings& settings, double now) {
     const float s = fit.scale;
-    const int rows = 3 + static_cast<int>(actions_.size());
+    const int rows = kSettingRows + static_cast<int>(actions_.size());
     const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
     float lift = ui::slideIn(now - openedAt_);
     glm::vec2 min = panelMin(fit, rows, lift);
@@ -177,8 +179,17 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
         changed = changed || settings.frameRate != rate;
         settings.frameRate = rate;
     }
+    // Auto: the 3D view is drawn with fewer pixels while frames run slow; Full: never.
+    rowLabel(3, "3D detail");
+    if (int i = segmented(list, font, "detail",
+                          {{"Auto", !settings.fullResolution}, {"Full", settings.fullResolution}},
+                          min, 3, s);
+        i >= 0 && settings.fullResolution != (i == 1)) {
+        settings.fullResolution = i == 1;
+        changed = true;
+    }
     for (size_t a = 0; a < actions_.size(); ++a) {
-        int row = 3 + static_cast<int>(a);
+        int row = kSettingRows + static_cast<int>(a);
         glm::vec2 at{min.x + kSideMargin * s,
                      rowTop(row) + (kRowHeight - kControlHeight) * 0.5f * s};
         glm::vec2 buttonSize{size.x - 2 * kSideMargin * s, kControlHeight * s};

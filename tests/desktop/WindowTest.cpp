@@ -302,12 +302,13 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
     click(SettingsPanel::gearRect(fit).centre());
     click(layout.choiceRect(fit, 0, 1).centre());  // music off
     click(layout.choiceRect(fit, 2, 0).centre());  // 30 frames a second
+    click(layout.choiceRect(fit, 3, 1).centre());  // the 3D view always at full detail
     EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb_->stop(5s);
 
     std::ifstream in(settingsPathIn(dir_ + "/store"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30})) << text;
+    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30, true})) << text;
     GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     for (const char* key : {"music", "sounds", "frameRate", "settings"})

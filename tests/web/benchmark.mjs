@@ -1,14 +1,17 @@
 // The browser build's figures: the time from navigation to the first frame, and the frame
 // benchmark (?benchmark=N) at 390x844 with device pixel ratio 1 and 3, in headless Chromium
-// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]
+// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN] [ROUNDS]
 // QUERY is added to the address (resolution=1 fixes the 3D view at the full resolution);
-// CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone).
+// CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone). ROUNDS
+// plays ratio 1 and ratio 3 by turns that many times and ends with the median of each
+// ratio's all-frames medians and their quotient (a shared machine's load drifts within a run).
 import {launch, removeDir, scratchDir, serve} from "./harness.mjs";
 
 const root = process.argv[2];
 const frames = Number(process.argv[3] || 600);
 const query = process.argv[4] ? `&${process.argv[4]}` : "";
 const slowdown = Number(process.argv[5] || 1);
+const rounds = Math.max(1, Number(process.argv[6] || 1));
 if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]");
 
 const server = await serve(root);
@@ -33,7 +36,8 @@ try {
     console.log(`first frame after navigation (${visit}): ${ms.toFixed(0)} ms`);
     await page.close();
   }
-  for (const ratio of [1, 3]) {
+  const allFrames = {1: [], 3: []};
+  for (let round = 0; round < rounds; ++round) for (const ratio of [1, 3]) {
     const page = await browser.newPage();
     await page.setViewport(viewport(ratio));
     if (slowdown > 1) {
@@ -55,7 +59,16 @@ try {
     clearTimeout(timer);
     console.log(`-- device pixel ratio ${ratio}${query}${slowdown > 1 ? `, CPU ${slowdown}x slower` : ""}`);
     for (const l of lines) if (!l.startsWith("Test adverts")) console.log(l);
+    const all = lines.map((l) => /^all frames: +median ([0-9.]+) ms/.exec(l)).find((m) => m);
+    if (all) allFrames[ratio].push(Number(all[1]));
     await page.close();
+  }
+  if (rounds > 1) {
+    const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    const [one, three] = [median(allFrames[1]), median(allFrames[3])];
+    console.log(`-- ${rounds} rounds: all frames median at ratio 1 ${one} ms ` +
+                `(${allFrames[1].join(", ")}), at ratio 3 ${three} ms (${allFrames[3].join(", ")}), ` +
+                `ratio 3 / ratio 1 = ${(three / one).toFixed(2)}`);
   }
 } finally {
   await browser.close();
