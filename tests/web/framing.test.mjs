@@ -79,34 +79,41 @@ await steps([
     if (faults.length) throw new Error(faults.join("\n"));
   }],
   ["the upright hamster room shows two whole wheels in the middle of the free area", async () => {
-    const page = await grownGame(phone("390x844"));
-    await tapObject(page, "hamsterBuilding");
-    const city = await restingPoint(page, "sehirButton");
-    const room = await page.evaluate(() => {
-      const wheels = [];
-      for (let slot = 1; slot <= 2; ++slot)
-        for (let tier = 1; tier <= 3; ++tier) {
-          const bounds = window.spinville.screenBounds(`cark${tier}${slot}`);
-          if (bounds) wheels.push(bounds);
-        }
-      const top = Math.max(...window.spinville.controls().filter((c) => c.name === "gear")
-                               .map((c) => c.y + c.height));
-      return {wheels, top};
-    });
-    const cityTop = (await page.evaluate(() => window.spinville.controls()))
-                        .find((c) => c.name === "sehirButton").y;
-    if (room.wheels.length !== 2) throw new Error(`${room.wheels.length} wheels drawn`);
-    for (const w of room.wheels)
-      if (w.x < 0 || w.x + w.width > 390 || w.y < room.top || w.y + w.height > cityTop)
-        throw new Error(`a wheel at ${JSON.stringify(w)} is not whole between ${room.top} and ${cityTop}`);
-    const top = Math.min(...room.wheels.map((w) => w.y));
-    const bottom = Math.max(...room.wheels.map((w) => w.y + w.height));
-    const middle = (room.top + cityTop) / 2;
-    if (Math.abs((top + bottom) / 2 - middle) > (cityTop - room.top) * 0.1)
-      throw new Error(`the wheels span ${top}..${bottom}, the free area's middle is ${middle}`);
-    console.log(`wheels ${room.wheels.map((w) => w.height.toFixed(0)).join(", ")} px high, ` +
-                `${top.toFixed(0)}..${bottom.toFixed(0)} of ${room.top.toFixed(0)}..${cityTop.toFixed(0)} (City at ${city})`);
-    await page.close();
+    const faults = [];
+    for (const size of ["390x844", "360x780", "412x915", "320x568"]) {
+      const [width] = size.split("x").map(Number);
+      const page = await grownGame(phone(size));
+      await tapObject(page, "hamsterBuilding");
+      await restingPoint(page, "sehirButton");
+      const room = await page.evaluate(() => {
+        const wheels = [];
+        for (let slot = 1; slot <= 2; ++slot)
+          for (let tier = 1; tier <= 3; ++tier) {
+            const bounds = window.spinville.screenBounds(`cark${tier}${slot}`);
+            if (bounds) wheels.push(bounds);
+          }
+        const controls = window.spinville.controls();
+        const gear = controls.find((c) => c.name === "gear");
+        const city = controls.find((c) => c.name === "sehirButton");
+        return {wheels, top: gear.y + gear.height, bottom: city.y};
+      });
+      await page.close();
+      if (room.wheels.length !== 2) {
+        faults.push(`${size}: ${room.wheels.length} wheels drawn`);
+        continue;
+      }
+      for (const w of room.wheels)
+        if (w.x < 0 || w.x + w.width > width || w.y < room.top || w.y + w.height > room.bottom)
+          faults.push(`${size}: a wheel at ${JSON.stringify(w)} is not whole between ` +
+                      `${room.top} and ${room.bottom}`);
+      const top = Math.min(...room.wheels.map((w) => w.y));
+      const bottom = Math.max(...room.wheels.map((w) => w.y + w.height));
+      const middle = (room.top + room.bottom) / 2;
+      if (Math.abs((top + bottom) / 2 - middle) > (room.bottom - room.top) * 0.1)
+        faults.push(`${size}: the wheels span ${top.toFixed(0)}..${bottom.toFixed(0)}, the ` +
+                    `free area's middle is ${middle.toFixed(0)}`);
+    }
+    if (faults.length) throw new Error(faults.join("\n"));
   }],
   ["a phone held sideways asks to be turned; upright, and in a desktop window, it plays", async () => {
     const turnShown = (page) => page.evaluate(() => {
