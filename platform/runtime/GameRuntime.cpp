@@ -17,6 +17,7 @@
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
 #include "platform/runtime/RewardCaptions.h"
+#include "platform/runtime/RoomLens.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SignLabels.h"
@@ -124,6 +125,7 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
     fit_ = fitCanvas(windowSize(), insets_);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
@@ -237,7 +239,7 @@ void GameRuntime::tapScene(bool covered) {
     std::optional<glm::vec2> at = tapGesture_.takeTap();
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
-    Ray ray = screenRay(cameraPose(scene.mainCamera()), *at, windowSize());
+    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
     if (GameObject* hit = pickCollider(scene, ray)) {
         animation_.press(*hit);
         engine_->tap(*hit);
@@ -264,7 +266,7 @@ void GameRuntime::step(float dt) {
     framing_.update(scene, ui_.boxes(), fit_, dt);
     setViewLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   cameraPose(scene.mainCamera()),
+                   screenCamera(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, signPrice);
     if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();
@@ -280,18 +282,19 @@ void GameRuntime::step(float dt) {
     for (GameObject* button : pressed) engine_->press(*button);
 }
 
-void GameRuntime::drawFrame(int width, int height, float factor) {
-    renderer_.draw(width, height);
+void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
+    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
     ui_.draw(factor);
 }
 
 void GameRuntime::render() {
     renderer_.prepare(engine_->scene(), animation_, particles_,
                       static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
-    drawFrame(drawableWidth_, drawableHeight_, 1.0f);
+    drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
+    // Pictures are always drawn at their full resolution.
     capture_->takePending(drawableWidth_, drawableHeight_, settings_.window.msaa,
-                          [this](int w, int h, float factor) { drawFrame(w, h, factor); });
+                          [this](int w, int h, float factor) { drawFrame(w, h, factor, 1.0); });
     if (settings_.screenshotWritten)
         for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
             settings_.screenshotWritten(capture_->written()[i]);
@@ -341,12 +344,14 @@ int GameRuntime::start() {
     ui_.setHeldButtons(heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
     ui_.setSubtitles([](const GameObject& element) { return std::string(panelSubtitle(element)); });
-    if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
+    if (!renderer_.init(error) || !scaledView_.init(error) ||
+        !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
     }
     if (!openStore()) return 1;
     audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
     audio_->open();
     playerSettings_ = std::make_unique<SettingsModel>(
         settings_.settingsStorage ? settings_.settingsStorage()
@@ -512,6 +517,7 @@ FrameOutcome GameRuntime::frame() {
     if (paused_) {
         // Nothing runs while the game is paused; the time away is no frame.
         lastFrame_ = frameBegan_;
+        lastDrawn_.reset();
         return FrameOutcome::Paused;
     }
     float dt = std::min(
@@ -521,7 +527,23 @@ FrameOutcome GameRuntime::frame() {
     step(dt);
     render();
     pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    measureFrame();
     return FrameOutcome::Drawn;
+}
+
+// A frame's time is what it took to draw, or the time since the frame before where that is
+// longer (where the display or the browser holds frames back until the drawing is done). Its
+// budget is the pacer's frame time with a quarter's slack: frames land on the display's
+// ticks, and one a little late is still on pace.
+void GameRuntime::measureFrame() {
+    constexpr double kBudgetSlack = 1.25;
+    Clock::time_point now = Clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - frameBegan_).count();
+    if (lastDrawn_)
+        ms = std::max(ms,
+                      std::chrono::duration<double, std::milli>(frameBegan_ - *lastDrawn_).count());
+    lastDrawn_ = frameBegan_;
+    renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
 }
 
 double GameRuntime::secondsToNextFrame() const {
@@ -536,6 +558,7 @@ void GameRuntime::applySettings() {
     audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
     audio_->setSoundsOn(s.sounds);
     pacer_.setMaxFrameRate(s.frameRate);
+    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
 }
 
 bool GameRuntime::busy() {
@@ -567,17 +590,27 @@ void GameRuntime::printStats() const {
     std::fflush(stdout);
 }
 
+void GameRuntime::printRenderScale(const char* view) const {
+    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
+                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
+                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
+    std::fflush(stdout);
+}
+
 FrameOutcome GameRuntime::benchmarkFrame() {
     step(kBenchmarkFrameSeconds);
     render();
+    measureFrame();
     switch (
         benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
         case FrameBenchmark::Next::Play:
             break;
         case FrameBenchmark::Next::CityPicture:
+            printRenderScale("city");
             if (settings_.benchmarkPictures) capture_->capture("benchmark-city.png", 1);
             break;
         case FrameBenchmark::Next::RoomPicture:
+            printRenderScale("hamster room");
             if (settings_.benchmarkPictures) capture_->capture("benchmark-hamster-room.png", 1);
             break;
         case FrameBenchmark::Next::EnterHamsterRoom:

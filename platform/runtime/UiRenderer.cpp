@@ -268,14 +268,27 @@ void hamsterIcon(ImDrawList* list, glm::vec2 center, float radius) {
 
 void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale) {
     const float rounding = std::min(28.0f * scale, (max.y - min.y) * 0.3f);
-    // A soft shadow: a few widening, fading layers a little below the card.
+    // A soft shadow a little below the card: five widening, fading layers, the darker ones
+    // inside. Each band between two layers is drawn once, in the darkness of all the layers
+    // over it, and the shadow's middle once in that of all five: the same shadow as the
+    // layers piled up, at a fraction of the pixels blended (which is most of the UI's cost on
+    // a software renderer at a phone's pixel ratio).
+    constexpr int kLayers = 5;
     float alpha = static_cast<float>((fill >> 24) & 0xFF) / 255.0f;
-    for (int i = 5; i >= 1; --i) {
-        float grow = static_cast<float>(i) * 4.0f * scale;
-        glm::vec2 drop{0, 10.0f * scale};
-        list->AddRectFilled(im(min - grow + drop), im(max + grow + drop),
-                            IM_COL32(0, 0, 0, static_cast<int>(alpha * (34 - 5 * i))),
-                            rounding + grow);
+    const glm::vec2 drop{0, 10.0f * scale};
+    const float band = 4.0f * scale;
+    float clear = 1.0f;  // the share of light that the layers from the outermost in let through
+    for (int i = kLayers; i >= 1; --i) {
+        clear *= 1.0f - alpha * static_cast<float>(34 - 5 * i) / 255.0f;
+        ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>((1.0f - clear) * 255.0f + 0.5f));
+        if (i == 1) {
+            list->AddRectFilled(im(min - band + drop), im(max + band + drop), shade,
+                                rounding + band);
+            break;
+        }
+        float middle = (static_cast<float>(i) - 0.5f) * band;
+        list->AddRect(im(min - middle + drop), im(max + middle + drop), shade, rounding + middle, 0,
+                      band);
     }
     list->AddRectFilled(im(min), im(max), fill, rounding);
     list->AddRect(im(min), im(max), IM_COL32(255, 255, 255, 30), rounding, 0,
@@ -305,8 +318,22 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
+namespace {
+std::vector<DrawnControl> controlsThisFrame;
+}  // namespace
+
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    controlsThisFrame.push_back({std::move(name), min, size});
+}
+
+const std::vector<DrawnControl>& drawnControls() {
+    return controlsThisFrame;
+}
+
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
             glm::vec2 size, ButtonLook look, float scale) {
+    growToTouchSize(min, size);
+    noteControl(text, min, size);
     ImGui::SetCursorScreenPos(im(min));
     bool released = ImGui::InvisibleButton(id, im(size));
     bool held = ImGui::IsItemActive();
@@ -410,6 +437,7 @@ void UiRenderer::processButton(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
+    ui::controlsThisFrame.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -607,6 +635,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             const TextLabel* label = object.label();
             bool enabled = button && button->interactable && !(held_ && held_(object));
             ImGui::SetCursorScreenPos(im(min));
+            ui::noteControl(object.name(), min, size);
             bool released = ImGui::InvisibleButton("press", im(size));
             bool hovered = ImGui::IsItemHovered();
             bool held = ImGui::IsItemActive();

@@ -124,7 +124,15 @@ void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float s
 // A button's face in its look: a raised face over a darker lip that sinks while held.
 void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
                 bool held, float scale);
-// A whole button with a centred text; true when released over it.
+// The controls drawn in the current frame, where each takes a press (for the test interface).
+struct DrawnControl {
+    std::string name;
+    glm::vec2 min{0, 0}, size{0, 0};  // window points
+};
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size);
+const std::vector<DrawnControl>& drawnControls();
+// A whole button with a centred text; true when released over it. A button smaller than a
+// fingertip grows about its centre (growToTouchSize).
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
             glm::vec2 size, ButtonLook look, float scale);
 // How far a panel shown `age` seconds ago still sits below its place (1 = a full slide, 0 =
