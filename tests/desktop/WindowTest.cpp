@@ -298,16 +298,21 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     Child& xvfb = *xvfb_;
 
     int px = x + static_cast<int>(sign.x), py = y + static_cast<int>(sign.y);
-    // A relative move after the absolute one, or SDL keeps the old pointer position.
-    run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
-        " mousemove_relative 1 0 click 1");
-    // The parcel is counted a tenth of a second later.
-    EXPECT_TRUE(waitFor(
-        [&] {
-            auto parcels = saved("Parsel");
-            return parcels && parcels->intValue == 1;
-        },
-        60s));
+    auto bought = [&] {
+        auto parcels = saved("Parsel");
+        return parcels && parcels->intValue == 1;
+    };
+    // The sign is where it stands once the view has stepped down below the tutorial's hint; on
+    // a slow machine the first click can come while the view still glides there and miss it,
+    // and is then made again. The parcel is counted a tenth of a second after the click.
+    bool counted = false;
+    for (int attempt = 0; attempt < 10 && !counted; ++attempt) {
+        // A relative move after the absolute one, or SDL keeps the old pointer position.
+        run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
+            " mousemove_relative 1 0 click 1");
+        counted = waitFor(bought, 5s);
+    }
+    EXPECT_TRUE(counted);
     run(xdo + "key space");
     fs::path shot = fs::path(dir_) / "shots" / "screenshot0.png";
     EXPECT_TRUE(waitFor([&] { return fs::exists(shot); }, 60s));
