@@ -155,7 +155,8 @@ void signBoard(ModelKit& k, glm::vec3 centre, glm::vec2 size, Rgb frame, Rgb fac
 void farm(ModelKit& k) {
     crops(k, {0.9f, 0, 0.9f}, {2.6f, 2.6f}, 5);
     k.paint(kBarnRed).block({-1.1f, 0, 0.3f}, {2.0f, 1.4f, 1.8f});
-    k.paint(kWhite).gable({-1.1f, 1.4f, 0.3f}, {2.2f, 0.8f, 2.0f}, false);
+    // A dark roof over the red barn: a white one shone flat in the key light.
+    k.paint(kRoofBrown).gable({-1.1f, 1.4f, 0.3f}, {2.2f, 0.8f, 2.0f}, false);
     door(k, {-1.1f, 0, -0.6f}, {0.8f, 0.9f}, kWhite);
     k.paint(kMetal).cylinder({-1.5f, 0, 1.8f}, 0.45f, 2.2f, 10);
     k.paint(kRoofRed).dome({-1.5f, 2.2f, 1.8f}, 0.45f);

@@ -19,6 +19,14 @@ canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 document.addEventListener("touchmove", (e) => e.preventDefault(), {passive: false});
 document.addEventListener("gesturestart", (e) => e.preventDefault());
 
+// A phone keeps the game upright where the browser lets a page lock the orientation (an
+// installed app, a page in full screen); elsewhere a sideways phone shows the "turn your
+// phone" screen of index.html.
+(function lockPortrait() {
+  const orientation = screen.orientation;
+  if (orientation && orientation.lock) orientation.lock("portrait").catch(() => {});
+})();
+
 function showStatus(text) {
   document.documentElement.classList.remove("spinville-running");
   document.getElementById("status-text").textContent = text;

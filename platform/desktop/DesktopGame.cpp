@@ -53,6 +53,7 @@ RuntimeSettings desktopSettings(const DesktopOptions& options) {
     s.window.fullscreen = options.fullscreen;
     s.window.vsync = options.benchmarkFrames == 0;
     s.window.msaa = options.msaa;
+    s.fullResolution = options.fullResolution;
     s.assetsDir = dataDirectory().value_or("");
     s.window.iconFile = dataPath("icons/spinville-128.png");
     s.scene = options.scene;

@@ -23,6 +23,8 @@ const char* const kDesktopUsage =
     "  --data DIR              the game's data folder (default: beside the program, or\n"
     "                          $SPINVILLE_DATA_DIR)\n"
     "  --msaa N                anti-aliasing samples of the 3D view (default 4, 0 = off)\n"
+    "  --resolution MODE       the 3D view's resolution: full, or auto (fewer pixels while\n"
+    "                          frames run slow); default: the settings' choice (auto)\n"
     "  --seed N                seed of the game's random numbers\n"
     "  --benchmark-frames N    play N frames in the city and N in the hamster room with\n"
     "                          every building and wheel shown (in a store in memory),\n"
@@ -119,6 +121,14 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "--ads: expected normal, never-ready or fail, got \"" + *v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--resolution") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (*v != "full" && *v != "auto") {
+                error = "--resolution: expected full or auto, got \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.fullResolution = *v == "full";
         } else if (a == "--benchmark-frames" || a == "--msaa" || a == "--seed") {
             const std::string* v = value();
             if (!v) return std::nullopt;

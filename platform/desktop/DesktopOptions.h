@@ -21,6 +21,8 @@ struct DesktopOptions {
     runtime::AdMode ads = runtime::AdMode::Normal;
     int benchmarkFrames = 0;  // > 0: measure frame times and exit
     int msaa = 4;             // samples of the 3D view; 0 or 1 turns it off
+    // The 3D view's resolution: true full, false adaptive; the player's setting when absent.
+    std::optional<bool> fullResolution;
     std::optional<uint32_t> seed;
     bool stats = false;  // print the frame rate of each pacing state at exit
     bool help = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The full-screen test advert: the placement's name, a countdown, a skip control, and a close
+// The full-screen test advert: what it is for, a countdown, a skip control, and a close
 // control once the countdown has run out.
 #include <glm/glm.hpp>
 
@@ -14,5 +14,7 @@ namespace spinville::runtime {
 // ads.skip() and ads.close(). `time` is the loop's clock in seconds (for the animation).
 void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
                 double time);
+// Where the close control is once the advert has run (and slid into place).
+glm::vec2 advertClosePoint(const CanvasFit& fit);
 
 }  // namespace spinville::runtime

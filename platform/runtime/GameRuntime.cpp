@@ -10,8 +10,12 @@
 #include <random>
 
 #include "platform/runtime/AdOverlay.h"
+#include "platform/runtime/AwayTime.h"
+#include "platform/runtime/BuildingKinds.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
+#include "platform/runtime/RewardCaptions.h"
+#include "platform/runtime/RoomLens.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SignLabels.h"
@@ -107,6 +111,7 @@ void GameRuntime::updateSizes() {
     window_->size(width_, height_);
     window_->drawableSize(drawableWidth_, drawableHeight_);
     input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
     fit_ = fitCanvas(windowSize(), insets_);
     if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
 }
@@ -187,7 +192,43 @@ void GameRuntime::handleEvent(const SDL_Event& e) {
             return;
         default:
             input_.handle(e);
+            trackTap(e);
             return;
+    }
+}
+
+void GameRuntime::trackTap(const SDL_Event& e) {
+    const double seconds = e.common.timestamp / 1000.0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            tapGesture_.move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                tapGesture_.press(at, seconds);
+            else
+                tapGesture_.release(at, seconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// A tap on the 3D view taps the nearest collider under the pointer, unless the UI (or the
+// advert, or the save-code panel) has the pointer where the press went down or where it ended.
+void GameRuntime::tapScene(bool covered) {
+    if (input_.pressedThisFrame() && (covered || overUi_.raycastHitsUi())) tapGesture_.cancel();
+    std::optional<glm::vec2> at = tapGesture_.takeTap();
+    if (!at || covered || overUi_.raycastHitsUi()) return;
+    Scene& scene = engine_->scene();
+    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
+    if (GameObject* hit = pickCollider(scene, ray)) {
+        animation_.press(*hit);
+        engine_->tap(*hit);
     }
 }
 
@@ -198,25 +239,23 @@ void GameRuntime::step(float dt) {
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
-    ui_.beginFrame(input_.pointer(), input_.heldNow() || input_.pressedThisFrame());
+    ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
-    // A press on the 3D view taps the nearest collider under the pointer, unless the UI (or
-    // the advert, or the save-code panel) has the pointer.
-    if (input_.pressedThisFrame() && !covered && !overUi_.raycastHitsUi()) {
-        Ray ray = screenRay(cameraPose(scene.mainCamera()), input_.pointer(), windowSize());
-        if (GameObject* hit = pickCollider(scene, ray)) {
-            animation_.press(*hit);
-            engine_->tap(*hit);
-        }
-    }
+    tapScene(covered);
     engine_->frame(dt);
+    signArrow_.update(scene, dt, input_.pressedThisFrame());
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
+    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    // The view frames what this frame's UI leaves free; the signs' labels follow it.
+    framing_.update(scene, ui_.boxes(), fit_, dt);
+    setViewLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   cameraPose(scene.mainCamera()),
+                   screenCamera(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
-    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -230,18 +269,19 @@ void GameRuntime::step(float dt) {
     for (GameObject* button : pressed) engine_->press(*button);
 }
 
-void GameRuntime::drawFrame(int width, int height, float factor) {
-    renderer_.draw(width, height);
+void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
+    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
     ui_.draw(factor);
 }
 
 void GameRuntime::render() {
     renderer_.prepare(engine_->scene(), models_, animation_, particles_,
                       static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
-    drawFrame(drawableWidth_, drawableHeight_, 1.0f);
+    drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
+    // Pictures are always drawn at their full resolution.
     capture_->takePending(drawableWidth_, drawableHeight_, settings_.window.msaa,
-                          [this](int w, int h, float factor) { drawFrame(w, h, factor); });
+                          [this](int w, int h, float factor) { drawFrame(w, h, factor, 1.0); });
     if (settings_.screenshotWritten)
         for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
             settings_.screenshotWritten(capture_->written()[i]);
@@ -288,12 +328,17 @@ int GameRuntime::start() {
         return 1;
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
-    if (!renderer_.init(error) || !ui_.init(window_->sdl(), window_->context(), error)) {
+    ui_.setHeldButtons(heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles([](const GameObject& element) { return std::string(panelSubtitle(element)); });
+    if (!renderer_.init(error) || !scaledView_.init(error) ||
+        !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
         return 1;
     }
     if (!openStore()) return 1;
     audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
     audio_->open();
     playerSettings_ = std::make_unique<SettingsModel>(
         settings_.settingsStorage ? settings_.settingsStorage()
@@ -311,6 +356,8 @@ int GameRuntime::start() {
     updateSizes();
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    setViewLift(0);  // another game in this process may have left its view lifted
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -397,6 +444,10 @@ bool GameRuntime::relaunch() {
     game_.rereadState();
     animation_ = Animation{};
     particles_ = Particles{};
+    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    framing_ = PanelFraming{};
+    signArrow_ = SignArrow{};
+    setViewLift(0);
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -406,6 +457,41 @@ bool GameRuntime::relaunch() {
     engine_->launch();
     lastFrame_ = Clock::now();
     return true;
+}
+
+std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
+    const bool open = settingsPanel_.isOpen();
+    struct Control {
+        std::string_view name;
+        bool shown;
+        ScreenRect rect;
+    };
+    const Control controls[] = {
+        {"gear", !open, SettingsPanel::gearRect(fit_)},
+        {"settings-close", open, settingsPanel_.closeRect(fit_)},
+        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
+        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
+    };
+    if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-close")
+        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
+                                                         : std::nullopt;
+    for (const Control& c : controls)
+        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string_view subtitle = panelSubtitle(element); !subtitle.empty())
+        return std::string(subtitle);
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
+    // The offline box: beside what it credits, how long the player was away.
+    constexpr std::string_view kOfflineBox = "collectbutonu";
+    if (element.name() == kOfflineBox) return awaySeconds_ ? awayText(*awaySeconds_) : "";
+    return engine_ ? rewardCaption(*engine_, element) : std::string();
 }
 
 FrameOutcome GameRuntime::frame() {
@@ -419,6 +505,7 @@ FrameOutcome GameRuntime::frame() {
     if (paused_) {
         // Nothing runs while the game is paused; the time away is no frame.
         lastFrame_ = frameBegan_;
+        lastDrawn_.reset();
         return FrameOutcome::Paused;
     }
     float dt = std::min(
@@ -428,7 +515,23 @@ FrameOutcome GameRuntime::frame() {
     step(dt);
     render();
     pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    measureFrame();
     return FrameOutcome::Drawn;
+}
+
+// A frame's time is what it took to draw, or the time since the frame before where that is
+// longer (where the display or the browser holds frames back until the drawing is done). Its
+// budget is the pacer's frame time with a quarter's slack: frames land on the display's
+// ticks, and one a little late is still on pace.
+void GameRuntime::measureFrame() {
+    constexpr double kBudgetSlack = 1.25;
+    Clock::time_point now = Clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - frameBegan_).count();
+    if (lastDrawn_)
+        ms = std::max(ms,
+                      std::chrono::duration<double, std::milli>(frameBegan_ - *lastDrawn_).count());
+    lastDrawn_ = frameBegan_;
+    renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
 }
 
 double GameRuntime::secondsToNextFrame() const {
@@ -443,6 +546,7 @@ void GameRuntime::applySettings() {
     audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
     audio_->setSoundsOn(s.sounds);
     pacer_.setMaxFrameRate(s.frameRate);
+    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
 }
 
 bool GameRuntime::busy() {
@@ -459,9 +563,9 @@ bool GameRuntime::busy() {
         lastCamera_ = pose;
     }
     double now = secondsSince(started_);
-    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || ui_.animating() ||
-           settingsPanel_.animating(now) || savePanel_->animating(now) ||
-           ads_.showing().has_value();
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
+           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
+           savePanel_->animating(now) || ads_.showing().has_value();
 }
 
 void GameRuntime::printStats() const {
@@ -474,18 +578,28 @@ void GameRuntime::printStats() const {
     std::fflush(stdout);
 }
 
+void GameRuntime::printRenderScale(const char* view) const {
+    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
+                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
+                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
+    std::fflush(stdout);
+}
+
 FrameOutcome GameRuntime::benchmarkFrame() {
     step(kBenchmarkFrameSeconds);
     render();
+    measureFrame();
     switch (
         benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
         case FrameBenchmark::Next::Play:
             break;
         case FrameBenchmark::Next::FirstPicture:
+            printRenderScale(game_.benchmarkViews[0].c_str());
             if (settings_.benchmarkPictures)
                 capture_->capture(benchmarkPictureOf(game_.benchmarkViews[0]), 1);
             break;
         case FrameBenchmark::Next::SecondPicture:
+            printRenderScale(game_.benchmarkViews[1].c_str());
             if (settings_.benchmarkPictures)
                 capture_->capture(benchmarkPictureOf(game_.benchmarkViews[1]), 1);
             break;

@@ -22,16 +22,21 @@
 #include "platform/runtime/FramePacer.h"
 #include "platform/runtime/GlScreenCapture.h"
 #include "platform/runtime/GlWindow.h"
+#include "platform/runtime/PanelFraming.h"
 #include "platform/runtime/Particles.h"
 #include "platform/runtime/Presentation.h"
+#include "platform/runtime/RenderScale.h"
 #include "platform/runtime/SaveCodeFlow.h"
 #include "platform/runtime/SaveCodePanel.h"
+#include "platform/runtime/ScaledView.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/SceneRenderer.h"
 #include "platform/runtime/SdlAudio.h"
 #include "platform/runtime/SdlInput.h"
 #include "platform/runtime/Settings.h"
 #include "platform/runtime/SettingsPanel.h"
+#include "platform/runtime/SignArrow.h"
+#include "platform/runtime/TapGesture.h"
 #include "platform/runtime/TestAdService.h"
 #include "platform/runtime/UiLayout.h"
 #include "platform/runtime/UiRenderer.h"
@@ -74,6 +79,10 @@ struct RuntimeSettings {
     std::function<std::unique_ptr<SettingsStorage>()> settingsStorage;
     // At the end, print the average frame rate of each pacing state.
     bool stats = false;
+    // The music's file comes after the start (see GameRuntime::musicArrived).
+    bool musicLater = false;
+    // Overrides the player's 3D resolution setting: true always full, false adaptive.
+    std::optional<bool> fullResolution;
     // The benchmark's peak memory figure in MB; negative when unknown.
     std::function<double()> peakMemoryMegabytes;
     // Keeps the code of a save that an import is about to replace (a file beside the saved
@@ -116,6 +125,10 @@ class GameRuntime {
     // The edges of the window the UI keeps clear of (a phone's notch, rounded corners and
     // home bar), in points; the 3D view still fills the window.
     void setSafeInsets(float top, float right, float bottom, float left);
+    // The music's file is there now (where it came after the start).
+    void musicArrived() {
+        if (audio_) audio_->musicArrived();
+    }
     // A message across the top of the screen for a few seconds (the saved game cannot be
     // written, say).
     void showNotice(std::string text);
@@ -133,10 +146,21 @@ class GameRuntime {
     glm::vec2 windowSize() const {
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
+    float windowAspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
     const CanvasFit& canvasFit() const { return fit_; }
     // The gear's panel; further rows of actions can be added to it.
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
+    // The share of the screen's resolution the 3D view is drawn at now.
+    double renderScale() const { return renderScale_.scale(); }
+
+    // Where one of the runtime's own controls is drawn, for tests that tap it as a player
+    // would: "gear", "settings-close", "music-on", "music-off", "sign-arrow", "advert-close".
+    // Nullopt while it is not shown.
+    std::optional<glm::vec2> controlPoint(std::string_view name) const;
+    // The line the screen adds to a UI element (what a reward gives, what a building is);
+    // empty for none.
+    std::string caption(const GameObject& element) const;
 
     // The save code of the game as it is now.
     std::string exportSaveCode();
@@ -151,16 +175,23 @@ class GameRuntime {
   private:
     bool openStore();
     void handleEvent(const SDL_Event& e);
+    // The line a button gets under its text, or a label after its text.
+    std::string uiCaption(const GameObject& element) const;
+    void trackTap(const SDL_Event& e);
+    void tapScene(bool covered);
     void updateSizes();
     void step(float dt);
     void render();
-    void drawFrame(int width, int height, float factor);
+    void drawFrame(int width, int height, float factor, double viewScale);
+    // Tells the render scale how long the frame just drawn took.
+    void measureFrame();
     FrameOutcome benchmarkFrame();
     void applySettings();
     // Whether this frame wants the full frame rate: a touch, a moving camera, a panel
     // sliding in, an advert.
     bool busy();
     void printStats() const;
+    void printRenderScale(const char* view) const;
     void setUpSaveCodes();
     void dropSaveCodeFile(const char* path);
     // The scene loaded again and the game launched from the store, as at the start.
@@ -176,6 +207,7 @@ class GameRuntime {
     TestAdService ads_;
     std::unique_ptr<SdlAudio> audio_;
     SdlInput input_;
+    TapGesture tapGesture_;
     ImGuiPointerOverUi overUi_;
     std::unique_ptr<GlScreenCapture> capture_;
     ComponentRegistry registry_;
@@ -185,17 +217,24 @@ class GameRuntime {
     UiRenderer ui_;
     Animation animation_;
     Particles particles_;
+    PanelFraming framing_;
+    SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;
     SettingsPanel settingsPanel_;
     FramePacer pacer_;
+    RenderScale renderScale_;
+    ScaledView scaledView_;
+    std::optional<Clock::time_point> lastDrawn_;
     std::optional<CameraPose> lastCamera_;
     bool statsPrinted_ = false;
     std::string scenePath_;
     std::unique_ptr<SaveCodeFlow> saveFlow_;
     std::unique_ptr<SaveCodePanel> savePanel_;
 
+    // How long the player was away before this launch, for the offline box.
+    std::optional<double> awaySeconds_;
     std::string notice_;
     float noticeLeft_ = 0;
     bool quit_ = false;

@@ -83,6 +83,12 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowSettings& settings, std::st
         return nullptr;
     }
     setWindowIcon(w->window_, settings.iconFile);
+    // A player's resizing stops where the UI would draw smaller than on a 390-point-wide phone
+    // (texts under 14 points): a wide window is as tall as that at least. A smaller window
+    // asked for on purpose (--window) is left as it is.
+    const int minWidth = 390, minHeight = 693;
+    if (settings.width >= minWidth && settings.height >= minHeight)
+        SDL_SetWindowMinimumSize(w->window_, minWidth, minHeight);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();

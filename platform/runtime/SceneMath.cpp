@@ -18,8 +18,17 @@ glm::mat4 worldMatrix(const GameObject& object) {
     return glm::scale(m, worldScale(object));
 }
 
+namespace {
+float viewLift = 0.0f;
+}  // namespace
+
+void setViewLift(float lift) {
+    viewLift = lift;
+}
+
 CameraPose cameraPose(const GameObject* camera) {
     CameraPose pose;
+    pose.lift = viewLift;
     if (!camera) {
         pose.position = {0, 10, -10};
         pose.rotation = toGlm(quatFromEuler({45, 0, 0}));
@@ -37,7 +46,9 @@ glm::mat4 viewMatrix(const CameraPose& camera) {
 }
 
 glm::mat4 projectionMatrix(const CameraPose& camera, float aspect) {
-    return glm::perspective(glm::radians(camera.fovYDegrees), aspect, camera.nearPlane,
+    // Normalised device coordinates span 2 across the screen.
+    return glm::translate(glm::mat4(1), glm::vec3(0, 2.0f * camera.lift, 0)) *
+           glm::perspective(glm::radians(camera.fovYDegrees), aspect, camera.nearPlane,
                             camera.farPlane);
 }
 
@@ -45,7 +56,7 @@ Ray screenRay(const CameraPose& camera, glm::vec2 pixel, glm::vec2 viewport) {
     float w = viewport.x > 0 ? viewport.x : 1.0f;
     float h = viewport.y > 0 ? viewport.y : 1.0f;
     float ndcX = 2.0f * pixel.x / w - 1.0f;
-    float ndcY = 1.0f - 2.0f * pixel.y / h;
+    float ndcY = 1.0f - 2.0f * pixel.y / h - 2.0f * camera.lift;
     float tanHalf = std::tan(glm::radians(camera.fovYDegrees) * 0.5f);
     glm::vec3 local{ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f};
     return {camera.position, glm::normalize(camera.rotation * local)};

@@ -29,10 +29,17 @@ struct CameraPose {
     float fovYDegrees = 60.0f;
     float nearPlane = 0.3f;
     float farPlane = 600.0f;
+    // The view drawn higher on the screen by this fraction of its height (a lens shift: the
+    // camera itself stays where the game put it).
+    float lift = 0.0f;
 };
 
-// The pose of the camera object; a default pose when there is none.
+// The pose of the camera object, with the view's lift as last set; a default pose when there
+// is no camera.
 CameraPose cameraPose(const GameObject* camera);
+// Raises the main camera's view (see CameraPose::lift) for every pose taken from now on:
+// drawing, taps and screen points all follow it.
+void setViewLift(float lift);
 glm::mat4 viewMatrix(const CameraPose& camera);
 glm::mat4 projectionMatrix(const CameraPose& camera, float aspect);
 

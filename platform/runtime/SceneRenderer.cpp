@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/runtime/Meshes.h"
+#include "platform/runtime/RoomLens.h"
 
 namespace spinville::runtime {
 
@@ -303,7 +304,7 @@ void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
 
 void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
                             const Animation& animation, const Particles& particles, float aspect) {
-    camera_ = cameraPose(scene.mainCamera());
+    camera_ = screenCamera(scene, aspect);
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
     Frustum frustum(viewProj_);
     opaque_.clear();

@@ -17,4 +17,13 @@ namespace spinville::runtime {
 std::optional<glm::vec2> screenPointOf(const Scene& scene, const GameObject& object,
                                        const std::vector<UiBox>& boxes, glm::vec2 window);
 
+// The rectangle a 3D object's shape (its unit box, placed by its transform) covers on the
+// screen, as {min, size} in window points; nullopt when it is hidden or partly behind the
+// camera. It may reach past the window's edges.
+struct ScreenBounds {
+    glm::vec2 min{0, 0}, size{0, 0};
+};
+std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const GameObject& object,
+                                           glm::vec2 window);
+
 }  // namespace spinville::runtime

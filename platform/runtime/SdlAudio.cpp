@@ -66,8 +66,13 @@ bool SdlAudio::musicPlaying() const {
     return open_ && musicStarted_ && Mix_Playing(kMusicChannel) && !Mix_Paused(kMusicChannel);
 }
 
+void SdlAudio::musicArrived() {
+    musicAwaited_ = false;
+    updateMusic();
+}
+
 void SdlAudio::updateMusic() {
-    if (!open_) return;
+    if (!open_ || musicAwaited_) return;
     bool wanted = musicOn_ && !paused_;
     if (!wanted) {
         if (musicStarted_) Mix_Pause(kMusicChannel);

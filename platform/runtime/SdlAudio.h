@@ -38,6 +38,10 @@ class SdlAudio final : public Audio {
     // A paused game is silent; its music goes on where it stopped.
     void setPaused(bool paused);
     bool musicPlaying() const;
+    // The music's file comes later (a page fetches it after the first frame): it is not looked
+    // for until musicArrived().
+    void awaitMusic() { musicAwaited_ = true; }
+    void musicArrived();
 
   private:
     Mix_Chunk* chunk(const std::string& clip);
@@ -53,6 +57,7 @@ class SdlAudio final : public Audio {
     Mix_Chunk* music_ = nullptr;
     bool musicTried_ = false;  // loaded (or failed to) once
     bool musicStarted_ = false;
+    bool musicAwaited_ = false;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;  // null: the clip has no file
     std::vector<const SoundSource*> channelOwner_;
     std::map<const SoundSource*, Uint64> silentUntil_;  // SDL ticks, for clips not heard

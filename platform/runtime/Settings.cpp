@@ -44,6 +44,7 @@ std::string settingsToJson(const Settings& s) {
     j["music"] = s.music;
     j["sounds"] = s.sounds;
     j["frameRate"] = s.frameRate;
+    j["fullResolution"] = s.fullResolution;
     return j.dump(2) + "\n";
 }
 
@@ -56,6 +57,7 @@ Settings settingsFromJson(const std::string& text, std::string* problem) {
     }
     readFlag(j, "music", s.music, problem);
     readFlag(j, "sounds", s.sounds, problem);
+    readFlag(j, "fullResolution", s.fullResolution, problem);
     if (auto it = j.find("frameRate"); it != j.end()) {
         if (it->is_number_integer() && validFrameRate(it->get<int64_t>()))
             s.frameRate = static_cast<int>(it->get<int64_t>());

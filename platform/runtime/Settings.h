@@ -1,8 +1,8 @@
 #pragma once
-// The player's settings: music, sounds and the frame rate. They are the player's choices about
-// the device, not game state: they live in a small file of their own beside the saved game (or
-// wherever a platform keeps such things), never among the game's stored keys, and no game rule
-// reads them.
+// The player's settings: music, sounds, the frame rate and the 3D view's resolution. They are the
+// player's choices about the device, not game state: they live in a small file of their own beside
+// the saved game (or wherever a platform keeps such things), never among the game's stored keys,
+// and no game rule reads them.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +14,9 @@ struct Settings {
     bool music = true;
     bool sounds = true;
     int frameRate = 60;  // the highest frame rate: 30 or 60
+    // The 3D view always at the screen's full resolution; otherwise drawn with fewer pixels
+    // while frames run over their time (a busy phone).
+    bool fullResolution = false;
 
     bool operator==(const Settings&) const = default;
 };

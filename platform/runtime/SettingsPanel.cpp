@@ -15,6 +15,8 @@ namespace {
 constexpr glm::vec2 kGearMin{920, 24}, kGearSize{136, 146};
 constexpr float kPanelWidth = 880, kTitleHeight = 170, kRowHeight = 172, kBottomPad = 50;
 constexpr float kControlHeight = 136, kSegmentWidth = 190, kSideMargin = 48;
+// Music, sounds, frame rate and the 3D view's detail; the actions' rows follow.
+constexpr int kSettingRows = 4;
 constexpr ImGuiWindowFlags kOverlayFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoBringToFrontOnFocus |
@@ -42,7 +44,14 @@ ScreenRect choiceAt(glm::vec2 panel, float s, int row, int choice) {
     float top = panel.y + (kTitleHeight + kRowHeight * static_cast<float>(row) +
                            (kRowHeight - kControlHeight) * 0.5f) *
                               s;
-    return {{right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top}, size};
+    glm::vec2 min(right - 2 * size.x - gap + static_cast<float>(choice) * (size.x + gap), top);
+    growToTouchSize(min, size);
+    return {min, size};
+}
+
+ScreenRect closeAt(glm::vec2 panel, float s) {
+    glm::vec2 size = glm::vec2(136, 136) * s;
+    return {panel + glm::vec2(kPanelWidth * s - size.x - 24 * s, 24 * s), size};
 }
 
 // Two side-by-side buttons of a row, the chosen one green; the index of the one released, or
@@ -66,12 +75,19 @@ int segmented(ImDrawList* list, ImFont* font, const char* id, const Choice (&cho
 
 ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
     // At the top right, keeping to the window's top edge like the top bar.
-    return {fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight), kGearSize * fit.scale};
+    glm::vec2 min = fit.toWindow(kGearMin) - glm::vec2(0, fit.spareHeight);
+    glm::vec2 size = kGearSize * fit.scale;
+    growToTouchSize(min, size);
+    return {min, size};
 }
 
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
-    return choiceAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale, row,
-                    choice);
+    return choiceAt(panelMin(fit, kSettingRows + static_cast<int>(actions_.size()), 0), fit.scale,
+                    row, choice);
+}
+
+ScreenRect SettingsPanel::closeRect(const CanvasFit& fit) const {
+    return closeAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale);
 }
 
 bool SettingsPanel::animating(double now) const {
@@ -97,6 +113,7 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImGui::SetCursorScreenPos(im(min));
+    ui::noteControl("gear", min, size);
     bool released = ImGui::InvisibleButton("gear", im(size));
     bool held = ImGui::IsItemActive();
     float r = std::min(size.x, size.y) * 0.5f;
@@ -114,7 +131,7 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
 bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
                                Settings& settings, double now) {
     const float s = fit.scale;
-    const int rows = 3 + static_cast<int>(actions_.size());
+    const int rows = kSettingRows + static_cast<int>(actions_.size());
     const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
     float lift = ui::slideIn(now - openedAt_);
     glm::vec2 min = panelMin(fit, rows, lift);
@@ -126,7 +143,7 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(ImVec2(0, 0), im(windowSize),
-                        IM_COL32(10, 12, 22, static_cast<int>(110 * (1 - lift))));
+                        IM_COL32(10, 12, 22, static_cast<int>(150 * (1 - lift))));
     ui::card(list, min, min + size, IM_COL32(28, 31, 43, 240), s);
 
     bool changed = false;
@@ -134,9 +151,8 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
     ui::fittedText(list, font, "Settings", min + glm::vec2(170, 30) * s,
                    glm::vec2(kPanelWidth - 340, 110) * s, IM_COL32_WHITE, 64 * s, true,
                    ui::kMinTextCanvas * s);
-    glm::vec2 closeSize = glm::vec2(136, 136) * s;
-    if (ui::button(list, font, "close", "X", min + glm::vec2(size.x - closeSize.x - 24 * s, 24 * s),
-                   closeSize, ui::ButtonLook::Close, s))
+    const ScreenRect close = closeAt(min, s);
+    if (ui::button(list, font, "close", "X", close.min, close.size, ui::ButtonLook::Close, s))
         open_ = false;
 
     auto rowTop = [&](int row) {
@@ -171,8 +187,17 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
         changed = changed || settings.frameRate != rate;
         settings.frameRate = rate;
     }
+    // Auto: the 3D view is drawn with fewer pixels while frames run slow; Full: never.
+    rowLabel(3, "3D detail");
+    if (int i = segmented(list, font, "detail",
+                          {{"Auto", !settings.fullResolution}, {"Full", settings.fullResolution}},
+                          min, 3, s);
+        i >= 0 && settings.fullResolution != (i == 1)) {
+        settings.fullResolution = i == 1;
+        changed = true;
+    }
     for (size_t a = 0; a < actions_.size(); ++a) {
-        int row = 3 + static_cast<int>(a);
+        int row = kSettingRows + static_cast<int>(a);
         glm::vec2 at{min.x + kSideMargin * s,
                      rowTop(row) + (kRowHeight - kControlHeight) * 0.5f * s};
         glm::vec2 buttonSize{size.x - 2 * kSideMargin * s, kControlHeight * s};

@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel, opened by the gear at the top right in both views: music on or off,
-// sounds on or off, 30 or 60 frames a second. It belongs to the runtime, not to the
-// scene: no game rule sees it, and while it is open it takes every touch (the game behind it
-// is not tapped). Rows of further actions can be added below the settings.
+// sounds on or off, 30 or 60 frames a second, the 3D view's detail automatic or full. It belongs to
+// the runtime, not to the scene: no game rule sees it, and while it is open it takes every touch
+// (the game behind it is not tapped). Rows of further actions can be added below the settings.
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,10 +41,12 @@ class SettingsPanel {
     // Still sliding in: the frame rate stays up.
     bool animating(double now) const;
 
-    // Where the gear is, and where choice 0 or 1 of settings row 0 (music), 1 (sounds) or 2
-    // (frame rate) is once the panel has slid into place.
+    // Where the gear is, and where choice 0 or 1 of settings row 0 (music), 1 (sounds), 2
+    // (frame rate) or 3 (3D detail) is once the panel has slid into place.
     static ScreenRect gearRect(const CanvasFit& fit);
     ScreenRect choiceRect(const CanvasFit& fit, int row, int choice) const;
+    // Where the panel's close button is once the panel has slid into place.
+    ScreenRect closeRect(const CanvasFit& fit) const;
 
   private:
     bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,

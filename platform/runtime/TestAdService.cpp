@@ -52,6 +52,8 @@ void TestAdService::show(std::string_view placement) {
         return;
     }
     showing_ = Advert{name, now_};
+    // The player sees what the advert is for; the log keeps its placement.
+    log_.plain("Test advert: " + name);
     announcedReady_[name] = false;
     notify([name](AdListener& l) { l.onAdStart(name); });
 }

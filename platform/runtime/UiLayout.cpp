@@ -5,6 +5,12 @@
 
 namespace spinville::runtime {
 
+void growToTouchSize(glm::vec2& min, glm::vec2& size) {
+    glm::vec2 grown = glm::max(size, glm::vec2(kMinControlPoints));
+    min -= (grown - size) * 0.5f;
+    size = grown;
+}
+
 CanvasFit fitCanvas(float windowWidth, float windowHeight) {
     return fitCanvas({windowWidth, windowHeight}, glm::vec4(0));
 }
@@ -79,6 +85,7 @@ struct Walker {
             switch (ui.kind) {
                 case UiElement::Kind::Button:
                     box.blocking = true;
+                    growToTouchSize(box.min, box.size);
                     break;
                 case UiElement::Kind::Label:
                     box.blocking = false;

@@ -24,6 +24,12 @@ struct CanvasFit {
     glm::vec2 toWindow(glm::vec2 canvas) const { return offset + canvas * scale; }
 };
 
+// The least a control measures each way in window points (CSS pixels in a page), whatever the
+// screen: a fingertip's size.
+inline constexpr float kMinControlPoints = 48.0f;
+// Grows a control smaller than that about its centre to that size.
+void growToTouchSize(glm::vec2& min, glm::vec2& size);
+
 CanvasFit fitCanvas(float windowWidth, float windowHeight);
 // The canvas fitted into the window less its safe-area insets (top, right, bottom, left: a
 // phone's notch, rounded corners and home bar), which the UI keeps clear of.
@@ -55,7 +61,8 @@ bool hasDefaultFill(const UiElement& ui);
 // parents before their children, so that later ones lie on top. On a window taller than the
 // canvas the elements on the canvas in its top third keep to the window's top edge and those
 // in its bottom third to its bottom edge (with what lies on them); an element that covers the
-// whole canvas (a backdrop) covers the whole window.
+// whole canvas (a backdrop) covers the whole window. A button is at least
+// kMinControlPoints each way.
 std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit);
 
 // The topmost element that takes the pointer at `p`, or null.

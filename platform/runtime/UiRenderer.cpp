@@ -29,7 +29,8 @@ const ImWchar kGlyphRanges[] = {
     0};
 const ImVec4 kCard{0.11f, 0.12f, 0.17f, 0.9f};
 const ImVec4 kVeil{0.04f, 0.05f, 0.09f, 0.4f};
-const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.62f};  // behind the amounts over the 3D view
+// Behind the amounts over the 3D view: nearly solid, so trees and roofs do not show through.
+const ImVec4 kPill{0.1f, 0.11f, 0.16f, 0.86f};
 
 struct Look {
     ImVec4 face;
@@ -240,14 +241,27 @@ void hamsterIcon(ImDrawList* list, glm::vec2 center, float radius) {
 
 void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float scale) {
     const float rounding = std::min(28.0f * scale, (max.y - min.y) * 0.3f);
-    // A soft shadow: a few widening, fading layers a little below the card.
+    // A soft shadow a little below the card: five widening, fading layers, the darker ones
+    // inside. Each band between two layers is drawn once, in the darkness of all the layers
+    // over it, and the shadow's middle once in that of all five: the same shadow as the
+    // layers piled up, at a fraction of the pixels blended (which is most of the UI's cost on
+    // a software renderer at a phone's pixel ratio).
+    constexpr int kLayers = 5;
     float alpha = static_cast<float>((fill >> 24) & 0xFF) / 255.0f;
-    for (int i = 5; i >= 1; --i) {
-        float grow = static_cast<float>(i) * 4.0f * scale;
-        glm::vec2 drop{0, 10.0f * scale};
-        list->AddRectFilled(im(min - grow + drop), im(max + grow + drop),
-                            IM_COL32(0, 0, 0, static_cast<int>(alpha * (34 - 5 * i))),
-                            rounding + grow);
+    const glm::vec2 drop{0, 10.0f * scale};
+    const float band = 4.0f * scale;
+    float clear = 1.0f;  // the share of light that the layers from the outermost in let through
+    for (int i = kLayers; i >= 1; --i) {
+        clear *= 1.0f - alpha * static_cast<float>(34 - 5 * i) / 255.0f;
+        ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>((1.0f - clear) * 255.0f + 0.5f));
+        if (i == 1) {
+            list->AddRectFilled(im(min - band + drop), im(max + band + drop), shade,
+                                rounding + band);
+            break;
+        }
+        float middle = (static_cast<float>(i) - 0.5f) * band;
+        list->AddRect(im(min - middle + drop), im(max + middle + drop), shade, rounding + middle, 0,
+                      band);
     }
     list->AddRectFilled(im(min), im(max), fill, rounding);
     list->AddRect(im(min), im(max), IM_COL32(255, 255, 255, 30), rounding, 0,
@@ -277,8 +291,22 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
+namespace {
+std::vector<DrawnControl> controlsThisFrame;
+}  // namespace
+
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    controlsThisFrame.push_back({std::move(name), min, size});
+}
+
+const std::vector<DrawnControl>& drawnControls() {
+    return controlsThisFrame;
+}
+
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
             glm::vec2 size, ButtonLook look, float scale) {
+    growToTouchSize(min, size);
+    noteControl(text, min, size);
     ImGui::SetCursorScreenPos(im(min));
     bool released = ImGui::InvisibleButton(id, im(size));
     bool held = ImGui::IsItemActive();
@@ -289,6 +317,10 @@ bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& t
     fittedText(list, font, text, min + glm::vec2(0, sink), size - glm::vec2(0, lip), color,
                60 * scale, true, kMinTextCanvas * scale);
     return released && look != ButtonLook::Disabled;
+}
+
+float textWidth(ImFont* font, const std::string& text, float size) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x * 1.08f + size * 0.6f;
 }
 
 float slideIn(double age) {
@@ -337,6 +369,10 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
 }
 
 void UiRenderer::processEvent(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        processButton(event);
+        return;
+    }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         return;
@@ -357,7 +393,24 @@ void UiRenderer::processEvent(const SDL_Event& event) {
     }
 }
 
-void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
+// As with the keys, ImGui sees the button only as it stands when a frame starts: a press and
+// its release in one frame (a quick tap), or a release and the next press, would lose a tap.
+// So the button changes once a frame, where it changed; its further changes wait their turn.
+void UiRenderer::processButton(const SDL_Event& event) {
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    ButtonChange change{event.type == SDL_MOUSEBUTTONDOWN,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}};
+    if (buttonChanged_ || !buttonWaiting_.empty()) {
+        buttonWaiting_.push_back(change);
+        return;
+    }
+    buttonChanged_ = true;
+    buttonDown_ = change.down;
+    buttonAt_ = change.at;
+}
+
+void UiRenderer::beginFrame(glm::vec2 pointer) {
+    ui::controlsThisFrame.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -365,11 +418,19 @@ void UiRenderer::beginFrame(glm::vec2 pointer, bool buttonDown) {
     // The game's input decides where the pointer is: the backend only follows a focused
     // window, and windows of test displays never get the focus.
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = im(pointer);
-    io.MouseDown[0] = buttonDown;
+    // Where the button changed this frame, the pointer is where it changed.
+    io.MousePos = im(buttonChanged_ ? buttonAt_ : pointer);
+    io.MouseDown[0] = buttonDown_;
     io.MouseDown[1] = io.MouseDown[2] = false;
     ImGui::NewFrame();
     keysChanged_.clear();
+    buttonChanged_ = false;
+    if (!buttonWaiting_.empty()) {
+        buttonChanged_ = true;
+        buttonDown_ = buttonWaiting_.front().down;
+        buttonAt_ = buttonWaiting_.front().at;
+        buttonWaiting_.erase(buttonWaiting_.begin());
+    }
     std::vector<SDL_Event> waiting = std::move(keysWaiting_);
     keysWaiting_.clear();
     for (const SDL_Event& e : waiting) processEvent(e);
@@ -427,6 +488,12 @@ void UiRenderer::slidePanels(double now, float scale) {
     shownSince_ = std::move(seen);
 }
 
+bool UiRenderer::holdsLabels(const UiBox& button) const {
+    return std::any_of(boxes_.begin(), boxes_.end(), [&](const UiBox& b) {
+        return b.kind == UiElement::Kind::Label && b.object->parent() == button.object;
+    });
+}
+
 const UiBox* UiRenderer::shown(const GameObject* object) const {
     if (!object) return nullptr;
     for (const UiBox& b : boxes_)
@@ -472,8 +539,15 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
         case UiElement::Kind::Label: {
             const TextLabel* label = object.label();
             if (!label) break;
+            std::string text = label->text;
+            glm::vec2 labelSize = size;
+            if (std::string caption = caption_ ? caption_(object) : ""; !caption.empty()) {
+                // The label (and its pill) grows to the right to hold its caption.
+                text += " " + caption;
+                labelSize.x = std::max(size.x, ui::textWidth(font_, text, size.y * 0.66f));
+            }
             if (element.pill && !shown(element.pillUnlessShown)) {
-                glm::vec2 pillMin = min, pillMax = max;
+                glm::vec2 pillMin = min, pillMax = min + labelSize;
                 if (const UiBox* other = shown(element.pillCovers)) {
                     pillMin = glm::min(pillMin, other->min);
                     pillMax = glm::max(pillMax, other->min + other->size);
@@ -484,10 +558,20 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             Icon icon = element.icon;
             if (shown(element.iconUnlessShown)) icon = Icon::None;
             if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
-            glm::vec2 textMin = min, textSize = size;
+            glm::vec2 textMin = min, textSize = labelSize;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
             const bool marked = element.icon != Icon::None;
+            // A narrow pill (the hamsters' count) stacks its mark over the text, so that the
+            // count keeps the size of the amounts beside it.
+            if (marked && icon == Icon::Hamster && textSize.x < textSize.y * 1.6f) {
+                const float r = std::min(textSize.y * 0.17f, 30.0f * s);
+                ui::hamsterIcon(list, {min.x + textSize.x * 0.5f, min.y + r * 1.25f}, r);
+                ui::fittedText(list, font_, text, min + glm::vec2(0, r * 2.2f),
+                               {textSize.x, textSize.y - r * 2.3f}, rgba(label->color), 60.0f * s,
+                               true, minText);
+                break;
+            }
             if (marked) {
                 float r = std::min(size.y * 0.3f, 30.0f * s);
                 glm::vec2 c{min.x + r * 1.25f + 6 * s, min.y + size.y * 0.5f};
@@ -495,15 +579,28 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 textMin.x += r * 2.5f + 6 * s;
                 textSize.x -= r * 2.5f + 6 * s;
             }
-            ui::fittedText(list, font_, label->text, textMin, textSize, rgba(label->color),
-                           60.0f * s, !marked && !element.alignLeft, minText);
+            if (std::string subtitle = subtitle_ ? subtitle_(object) : ""; !subtitle.empty()) {
+                // The label reaches up into the gap above it: its text on top, the subtitle in
+                // a smaller line beneath.
+                const float h = textSize.y;
+                ui::fittedText(list, font_, text, textMin - glm::vec2(0, h * 0.5f),
+                               {textSize.x, h * 0.9f}, rgba(label->color), 60.0f * s, true,
+                               minText);
+                ui::fittedText(list, font_, subtitle, textMin + glm::vec2(0, h * 0.38f),
+                               {textSize.x, h * 0.62f}, rgba(label->color, 0.75f), 44.0f * s, true,
+                               minText);
+                break;
+            }
+            ui::fittedText(list, font_, text, textMin, textSize, rgba(label->color), 60.0f * s,
+                           !marked && !element.alignLeft, minText);
             break;
         }
         case UiElement::Kind::Button: {
             const Button* button = object.button();
             const TextLabel* label = object.label();
-            bool enabled = button && button->interactable;
+            bool enabled = button && button->interactable && !(held_ && held_(object));
             ImGui::SetCursorScreenPos(im(min));
+            ui::noteControl(object.name(), min, size);
             bool released = ImGui::InvisibleButton("press", im(size));
             bool hovered = ImGui::IsItemHovered();
             bool held = ImGui::IsItemActive();
@@ -514,16 +611,40 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 list->AddRectFilled(im(min), im(max), rgba(kVeil));
                 break;
             }
-            ui::ButtonLook look = !enabled      ? ui::ButtonLook::Disabled
-                                  : text == "X" ? ui::ButtonLook::Close
-                                                : ui::ButtonLook::Action;
+            // Under one of the runtime's panels a close button is quiet: only that panel's
+            // own X is red.
+            ui::ButtonLook look = !enabled || (dimmed_ && text == "X") ? ui::ButtonLook::Disabled
+                                  : text == "X"                        ? ui::ButtonLook::Close
+                                                                       : ui::ButtonLook::Action;
             ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;
             Color textColor = label ? label->color : Color{};
-            ui::fittedText(list, font_, text, min + glm::vec2(0, sink), size - glm::vec2(0, lip),
-                           rgba(textColor, kLooks[static_cast<int>(look)].textAlpha), 64.0f * s,
-                           true, minText);
+            const ImU32 color = rgba(textColor, kLooks[static_cast<int>(look)].textAlpha);
+            const glm::vec2 face = size - glm::vec2(0, lip);
+            const std::string caption = caption_ ? caption_(object) : "";
+            if (caption.empty()) {
+                ui::fittedText(list, font_, text, min + glm::vec2(0, sink), face, color, 64.0f * s,
+                               true, minText);
+                break;
+            }
+            if (holdsLabels(box)) {
+                // Under the labels the button holds (the offline box's amount): the caption,
+                // then the button's own text in its lower part.
+                const float third = face.y / 3;
+                ui::fittedText(list, font_, caption, min + glm::vec2(0, third * 1.05f),
+                               {face.x, third * 0.8f}, IM_COL32(255, 255, 255, 235), 44.0f * s,
+                               true, minText);
+                ui::fittedText(list, font_, text, min + glm::vec2(0, sink + third * 1.95f),
+                               {face.x, third}, color, 64.0f * s, true, minText);
+                break;
+            }
+            // The game's text above, the caption in a smaller line beneath it.
+            const glm::vec2 top{face.x, face.y * 0.58f}, bottom{face.x, face.y * 0.42f};
+            ui::fittedText(list, font_, text, min + glm::vec2(0, sink + face.y * 0.04f), top, color,
+                           60.0f * s, true, minText);
+            ui::fittedText(list, font_, caption, min + glm::vec2(0, sink + top.y - face.y * 0.06f),
+                           bottom, color, 44.0f * s, true, minText);
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/DateStamp.h"
@@ -47,8 +48,10 @@ void addPageSaveCodes(runtime::RuntimeSettings& s, TextStorage& storage,
         }
         std::string name = "before-import-" + when + ".txt";
         spinville_page_offer_text(code.c_str(), name.c_str());
-        return std::optional<std::string>("this browser's storage under \"" + key +
-                                          "\" and the download " + name);
+        // The player is told of the download; where the browser's copy is stored goes to the
+        // log.
+        std::printf("spinville: the replaced save is kept in localStorage \"%s\"\n", key.c_str());
+        return std::optional<std::string>("the download " + name + ", with a copy in this browser");
     };
 }
 

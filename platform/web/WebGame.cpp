@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/GameRuntime.h"
 #include "platform/runtime/ScreenPoint.h"
-#include "platform/store/BrowserStore.h"
+#include "platform/runtime/UiRenderer.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
 #include "platform/web/PageSaveCodes.h"
@@ -113,12 +114,17 @@ RuntimeSettings pageSettings() {
     s.screenshotDir = kScreenshotDir;
     s.screenshotWritten = offerDownload;
     s.windowEventsPause = false;  // the page's life cycle pauses the game
+    s.musicLater = true;          // fetched after the first frame (page-library.js)
     // A page draws without multisampling unless ?msaa=N (the desktop's --msaa) asks for it:
     // where WebGL falls back to the CPU, four samples double the city's frame time, and a
     // phone's high pixel ratio already smooths the edges.
     s.window.msaa = 0;
     if (int msaa = spinville_page_number_parameter("msaa"); msaa >= 0)
         s.window.msaa = std::min(msaa, 16);
+    // ?resolution=1 keeps the 3D view at the full resolution, ?resolution=0 adaptive,
+    // whatever the player's setting.
+    if (int full = spinville_page_number_parameter("resolution"); full >= 0)
+        s.fullResolution = full != 0;
     s.benchmarkFrames = std::max(0, spinville_page_number_parameter("benchmark"));
     if (s.benchmarkFrames > 0) {
         // Each frame finished before the next: the figures are the time to draw a frame.
@@ -166,6 +172,11 @@ EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
 }
 
+// The music's file has been written to the assets' audio folder.
+EMSCRIPTEN_KEEPALIVE void spinville_on_music() {
+    if (auto* game = spinville::web::runningGame()) game->musicArrived();
+}
+
 EMSCRIPTEN_KEEPALIVE void spinville_on_insets(float top, float right, float bottom, float left) {
     if (auto* game = spinville::web::runningGame()) game->setSafeInsets(top, right, bottom, left);
 }
@@ -178,6 +189,35 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_get(const char* name) {
     return strdup(text.c_str());
 }
 
+// The rectangle the named 3D object's shape covers (four floats at `out`: left, top, width,
+// height): 1, else 0 when it is not drawn, -1 when there is no such object.
+EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* out) {
+    auto* game = spinville::web::runningGame();
+    spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
+    if (!object) return -1;
+    auto bounds =
+        spinville::runtime::screenBoundsOf(game->engine()->scene(), *object, game->windowSize());
+    if (!bounds) return 0;
+    out[0] = bounds->min.x;
+    out[1] = bounds->min.y;
+    out[2] = bounds->size.x;
+    out[3] = bounds->size.y;
+    return 1;
+}
+
+// The controls of the last frame, a line each: name, left, top, width and height in CSS pixels,
+// separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnControl& c : spinville::runtime::ui::drawnControls()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
+                      c.size.x, c.size.y);
+        lines += c.name + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
 // Where the named object is drawn (two floats at `out`): 1, else 0 when it is not on the
 // screen, -1 when there is no such object.
 EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* out) {
@@ -186,6 +226,25 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     if (!object) return -1;
     auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
                                                    game->ui().boxes(), game->windowSize());
+    if (!point) return 0;
+    out[0] = point->x;
+    out[1] = point->y;
+    return 1;
+}
+
+// The line the screen adds to the named UI element (what a reward gives), or null for no such
+// object.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_caption(const char* name) {
+    auto* game = spinville::web::runningGame();
+    spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
+    return object ? strdup(game->caption(*object).c_str()) : nullptr;
+}
+
+// Where one of the runtime's own controls (the gear, the settings' buttons) is drawn: 1, else
+// 0 when it is not shown.
+EMSCRIPTEN_KEEPALIVE int spinville_test_control_point(const char* name, float* out) {
+    auto* game = spinville::web::runningGame();
+    std::optional<glm::vec2> point = game ? game->controlPoint(name) : std::nullopt;
     if (!point) return 0;
     out[0] = point->x;
     out[1] = point->y;

@@ -116,6 +116,19 @@ mergeInto(LibraryManager.library, {
     performance.mark("spinville-first-frame");
     document.documentElement.classList.add("spinville-running");
     if (Module.spinvilleFirstFrame) Module.spinvilleFirstFrame();
+    // The music is no part of the first frame: fetched now, it plays once it is there. A page
+    // that cannot fetch it (offline on a first visit) plays without it.
+    fetch("audio/music.wav")
+      .then((response) => {
+        if (!response.ok) throw new Error("status " + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => {
+        FS.writeFile("/assets/audio/music.wav", new Uint8Array(bytes));
+        performance.mark("spinville-music");
+        _spinville_on_music();
+      })
+      .catch((e) => console.warn("the music cannot be fetched: " + e.message));
   },
 
   // ---- the test interface (only with ?testapi in the address) ------------------------------
@@ -153,6 +166,49 @@ mergeInto(LibraryManager.library, {
         } finally {
           _free(out);
         }
+      },
+      // The line the screen adds to the named UI element ("" for none).
+      caption(name) {
+        const value = withText(name, (text) => _spinville_test_caption(text));
+        if (!value) throw new Error('unknown object "' + name + '"');
+        const text = UTF8ToString(value);
+        _free(value);
+        return text;
+      },
+      // [x, y] of one of the runtime's own controls ("gear", "settings-close", ...), null
+      // while it is not shown.
+      controlPoint(name) {
+        const out = _malloc(8);
+        try {
+          if (!withText(name, (text) => _spinville_test_control_point(text, out))) return null;
+          return [HEAPF32[out >> 2], HEAPF32[(out >> 2) + 1]];
+        } finally {
+          _free(out);
+        }
+      },
+      // {x, y, width, height} in CSS pixels that the named 3D object's shape covers, null
+      // when it is not drawn.
+      screenBounds(name) {
+        const out = _malloc(16);
+        try {
+          const found = withText(name, (text) => _spinville_test_screen_bounds(text, out));
+          if (found < 0) throw new Error('unknown object "' + name + '"');
+          if (found === 0) return null;
+          const [x, y, width, height] = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+          return {x, y, width, height};
+        } finally {
+          _free(out);
+        }
+      },
+      // The controls drawn in the last frame: {name, x, y, width, height} in CSS pixels.
+      controls() {
+        const lines = _spinville_test_controls();
+        const text = UTF8ToString(lines);
+        _free(lines);
+        return text.split("\n").filter((l) => l).map((l) => {
+          const [name, x, y, width, height] = l.split("\t");
+          return {name, x: +x, y: +y, width: +width, height: +height};
+        });
       },
     };
   },

@@ -15,7 +15,9 @@ import sys
 
 # What the page loads, relative to the build folder; the icons are all of icons/.
 PAGE_FILES = ["index.html", "page.js", "manifest.webmanifest",
-              "spinville.js", "spinville.wasm", "spinville.data"]
+              "spinville.js", "spinville.wasm", "spinville.data",
+              # fetched after the first frame
+              "audio/music.wav"]
 
 
 def build_files(build_dir):

@@ -42,6 +42,9 @@ TEST(DesktopOptions, GoodOptionsAreTaken) {
     EXPECT_TRUE(parse({"--help"})->help);
     EXPECT_TRUE(parse({"--version"})->version);
     EXPECT_EQ(parse({"--ads", "fail"})->ads, runtime::AdMode::Fail);
+    EXPECT_FALSE(defaults->fullResolution);  // the player's setting decides
+    EXPECT_EQ(parse({"--resolution", "full"})->fullResolution, true);
+    EXPECT_EQ(parse({"--resolution", "auto"})->fullResolution, false);
 }
 
 TEST(DesktopOptions, BadOptionsAreRefusedWithTheReason) {
@@ -58,6 +61,8 @@ TEST(DesktopOptions, BadOptionsAreRefusedWithTheReason) {
         {{"--benchmark-frames", "0"}, "--benchmark-frames"},
         {{"--benchmark-frames", "ten"}, "--benchmark-frames"},
         {{"--msaa", "64"}, "--msaa"},
+        {{"--resolution", "half"}, "--resolution: expected full or auto"},
+        {{"--resolution"}, "--resolution needs a value"},
         {{"--store", ""}, "--store needs a value"},
         {{"--data"}, "--data needs a value"},
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},

@@ -31,6 +31,7 @@
 #include "platform/headless/ScriptedAdService.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/locale/IcuLocale.h"
+#include "platform/runtime/PanelFraming.h"
 #include "platform/runtime/SaveCodePanel.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/Settings.h"
@@ -191,9 +192,16 @@ glm::vec2 drawnAtStart(const std::string& name) {
         engine.frame(0.02f);
         GameObject* object = engine.find(name);
         if (object) {
+            // The view framed as the window frames it around the UI (a tutorial hint, say),
+            // once it has settled.
+            const CanvasFit fit = fitCanvas(kWidth, kHeight);
+            PanelFraming framing;
+            framing.update(engine.scene(), layoutUi(engine.scene(), fit), fit, 10.0f);
+            setViewLift(framing.lift());
             auto p = worldToScreen(cameraPose(engine.scene().mainCamera()),
                                    toGlm(object->transform().position()),
                                    {static_cast<float>(kWidth), static_cast<float>(kHeight)});
+            setViewLift(0);
             if (p) at = *p;
         }
         engine.destroy();
@@ -290,16 +298,21 @@ TEST_F(WindowTest, AClickOnTheBuySignBuysParcelOneAndTheWindowIsDrawn) {
     Child& xvfb = *xvfb_;
 
     int px = x + static_cast<int>(sign.x), py = y + static_cast<int>(sign.y);
-    // A relative move after the absolute one, or SDL keeps the old pointer position.
-    run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
-        " mousemove_relative 1 0 click 1");
-    // The parcel is counted a tenth of a second later.
-    EXPECT_TRUE(waitFor(
-        [&] {
-            auto parcels = saved("Parsel");
-            return parcels && parcels->intValue == 1;
-        },
-        60s));
+    auto bought = [&] {
+        auto parcels = saved("Parsel");
+        return parcels && parcels->intValue == 1;
+    };
+    // The sign is where it stands once the view has stepped down below the tutorial's hint; on
+    // a slow machine the first click can come while the view still glides there and miss it,
+    // and is then made again. The parcel is counted a tenth of a second after the click.
+    bool counted = false;
+    for (int attempt = 0; attempt < 10 && !counted; ++attempt) {
+        // A relative move after the absolute one, or SDL keeps the old pointer position.
+        run(xdo + "mousemove " + std::to_string(px - 1) + " " + std::to_string(py) +
+            " mousemove_relative 1 0 click 1");
+        counted = waitFor(bought, 5s);
+    }
+    EXPECT_TRUE(counted);
     run(xdo + "key space");
     fs::path shot = fs::path(dir_) / "shots" / "screenshot0.png";
     EXPECT_TRUE(waitFor([&] { return fs::exists(shot); }, 60s));
@@ -357,12 +370,14 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
                        [](const Settings& s) { return !s.music; }));  // music off
     EXPECT_TRUE(choose(layout.choiceRect(fit, 2, 0).centre(),
                        [](const Settings& s) { return s.frameRate == 30; }));  // 30 a second
+    EXPECT_TRUE(choose(layout.choiceRect(fit, 3, 1).centre(),
+                       [](const Settings& s) { return s.fullResolution; }));  // full 3D detail
     EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb_->stop(5s);
 
     std::ifstream in(settingsPathIn(dir_ + "/store"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30})) << text;
+    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30, true})) << text;
     GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     for (const char* key : {"music", "sounds", "frameRate", "settings"})

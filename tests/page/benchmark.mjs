@@ -1,11 +1,19 @@
 // The browser build's figures: the time from navigation to the first frame, and the frame
 // benchmark (?benchmark=N) at 390x844 with device pixel ratio 1 and 3, in headless Chromium
-// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]
+// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN] [ROUNDS]
+// QUERY is added to the address (resolution=1 fixes the 3D view at the full resolution;
+// several, comma-separated, are played by turns: ",resolution=1" compares with and without);
+// CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone). ROUNDS
+// plays ratio 1 and ratio 3 by turns that many times and ends with the median of each
+// ratio's all-frames medians and their quotient (a shared machine's load drifts within a run).
 import {launch, removeDir, scratchDir, serve} from "./harness.mjs";
 
 const root = process.argv[2];
 const frames = Number(process.argv[3] || 600);
-if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES]");
+const queries = (process.argv[4] || "").split(",").map((q) => (q ? `&${q}` : ""));
+const slowdown = Number(process.argv[5] || 1);
+const rounds = Math.max(1, Number(process.argv[6] || 1));
+if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]");
 
 const server = await serve(root);
 const profile = scratchDir("bench");
@@ -29,9 +37,14 @@ try {
     console.log(`first frame after navigation (${visit}): ${ms.toFixed(0)} ms`);
     await page.close();
   }
-  for (const ratio of [1, 3]) {
+  const allFrames = {};
+  for (let round = 0; round < rounds; ++round) for (const query of queries) for (const ratio of [1, 3]) {
     const page = await browser.newPage();
     await page.setViewport(viewport(ratio));
+    if (slowdown > 1) {
+      const session = await page.createCDPSession();
+      await session.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+    }
     const lines = [];
     let done;
     const finished = new Promise((resolve) => { done = resolve; });
@@ -40,11 +53,28 @@ try {
       if (m.text().startsWith("peak memory") || m.text().startsWith("start to first frame"))
         if (lines.some((l) => l.startsWith("peak memory"))) done();
     });
-    await page.goto(`${server.url}?benchmark=${frames}`, {waitUntil: "load"});
-    await Promise.race([finished, new Promise((r) => setTimeout(r, 600000))]);
-    console.log(`-- device pixel ratio ${ratio}`);
+    await page.goto(`${server.url}?benchmark=${frames}${query}`, {waitUntil: "load"});
+    // At most ten minutes; the timer is cleared so that the program ends with the last run.
+    let timer;
+    await Promise.race([finished, new Promise((r) => { timer = setTimeout(r, 600000); })]);
+    clearTimeout(timer);
+    console.log(`-- device pixel ratio ${ratio}${query}${slowdown > 1 ? `, CPU ${slowdown}x slower` : ""}`);
     for (const l of lines) if (!l.startsWith("Test adverts")) console.log(l);
+    const all = lines.map((l) => /^all frames: +median ([0-9.]+) ms/.exec(l)).find((m) => m);
+    const key = `${query}@${ratio}`;
+    if (all) (allFrames[key] = allFrames[key] || []).push(Number(all[1]));
     await page.close();
+  }
+  if (rounds > 1 || queries.length > 1) {
+    const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    for (const query of queries) {
+      const [one, three] = [allFrames[`${query}@1`], allFrames[`${query}@3`]];
+      if (!one || !three) continue;
+      console.log(`-- ${query || "(default)"}, ${rounds} rounds: all frames median at ratio 1 ` +
+                  `${median(one)} ms (${one.join(", ")}), at ratio 3 ${median(three)} ms ` +
+                  `(${three.join(", ")}), ratio 3 / ratio 1 = ` +
+                  `${(median(three) / median(one)).toFixed(2)}`);
+    }
   }
 } finally {
   await browser.close();

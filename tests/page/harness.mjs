@@ -180,3 +180,18 @@ export async function steps(list, cleanup) {
   await cleanup();
   process.exit(failed ? 1 : 0);
 }
+
+// The colour [r, g, b] of the page's pixel at CSS point (x, y), as a screenshot shows it.
+export async function pixelAt(page, x, y) {
+  const shot = await page.screenshot({encoding: "base64",
+                                      clip: {x: Math.round(x), y: Math.round(y), width: 1, height: 1}});
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(1, 1);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0, 1, 1);
+    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, shot);
+}

@@ -1,7 +1,10 @@
-// A player on a phone: a new game starts, a tap on the buy sign buys parcel 1, its building
-// opens from the panel, a reload and a browser restart keep it, hiding the page saves the time
-// of leaving, the page is an installable app that starts offline on a second visit, and no
-// page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
+// A player on a phone: a new game starts (its music fetched after the first frame), a tap on
+// the buy sign buys parcel 1, its building opens from the panel, a reload and a browser restart
+// keep it, hiding the page saves the time of leaving, the page is an installable app that
+// starts offline on a second visit, and no page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
+
 import {closeAll, ErrorWatch, launch, openGame, phonePage, scratchDir, serve, steps, tapObject,
         waitForValue} from "./harness.mjs";
 
@@ -27,6 +30,21 @@ await steps([
       return [c.width, c.height, c.clientWidth, c.clientHeight, scrollX, scrollY];
     });
     if (size.join() !== "1170,2532,390,844,0,0") throw new Error(`canvas ${size}`);
+  }],
+  ["the music is fetched after the first frame, and the first frame's files carry none of it", async () => {
+    await page.waitForFunction(() => performance.getEntriesByName("spinville-music").length,
+                               {timeout: 60000});
+    const timing = await page.evaluate(() => ({
+      first: performance.getEntriesByName("spinville-first-frame")[0].startTime,
+      music: performance.getEntriesByType("resource")
+          .find((e) => e.name.endsWith("audio/music.wav"))?.startTime,
+    }));
+    if (!(timing.music > timing.first))
+      throw new Error(`music fetched at ${timing.music} ms, the first frame at ${timing.first} ms`);
+    const music = readFileSync(join(root, "audio", "music.wav"));
+    const preloaded = readFileSync(join(root, "spinville.data"));
+    if (preloaded.indexOf(music.subarray(4096, 4096 + 512)) >= 0)
+      throw new Error("the preloaded data holds the music");
   }],
   ["a tap on the buy sign buys parcel 1", async () => {
     await tapObject(page, "buy1");

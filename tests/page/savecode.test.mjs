@@ -52,7 +52,10 @@ await steps([
     await waitForValue(page, "Parsel", "0");
     const said = await page.evaluate((c) => window.spinville.importSave(c), grownCode);
     if (!said.startsWith("imported: ")) throw new Error(said);
-    if (!said.includes("spinville-before-import-")) throw new Error(`no copy named: ${said}`);
+    // The player is told of the download by its name, never of a storage key.
+    if (!/the download before-import-[0-9-]+\.txt, with a copy in this browser/.test(said) ||
+        said.includes("spinville-before-import-") || said.includes('"'))
+      throw new Error(`the copy is told as: ${said}`);
     const values = await pageValues();
     if (values !== grownValues) throw new Error(`page:\n${values}\nnative:\n${grownValues}`);
     // The copy of the replaced save is the page's own sign that the import has been kept.

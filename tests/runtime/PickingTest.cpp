@@ -71,15 +71,25 @@ TEST(SceneMath, TheRayThroughWhereAPointIsDrawnPassesThroughIt) {
     LoadedScene s("layout.json");
     CameraPose camera = cameraPose(s.scene().mainCamera());
     const glm::vec2 views[] = {{540, 960}, {1280, 720}};
+    // Lifted too: drawing and taps move together.
+    CameraPose lifted = camera;
+    lifted.lift = 0.2f;
+    for (const CameraPose& pose : {camera, lifted})
+        for (glm::vec2 view : views)
+            for (glm::vec3 point : {glm::vec3(0, 0, 0), glm::vec3(-3, 1, 4), glm::vec3(2, -2, 1)}) {
+                auto pixel = worldToScreen(pose, point, view);
+                ASSERT_TRUE(pixel);
+                Ray ray = screenRay(pose, *pixel, view);
+                glm::vec3 toPoint = point - ray.origin;
+                float along = glm::dot(toPoint, ray.direction);
+                EXPECT_LT(glm::length(toPoint - along * ray.direction), 1e-3f);
+            }
+    // A lift of 0.2 draws everything a fifth of the view's height higher.
+    EXPECT_NEAR(worldToScreen(lifted, {0, 0, 0}, {540, 960})->y, 480 - 192, 0.01f);
+    setViewLift(0.2f);
+    EXPECT_EQ(cameraPose(s.scene().mainCamera()).lift, 0.2f);
+    setViewLift(0);
     for (glm::vec2 view : views) {
-        for (glm::vec3 point : {glm::vec3(0, 0, 0), glm::vec3(-3, 1, 4), glm::vec3(2, -2, 1)}) {
-            auto pixel = worldToScreen(camera, point, view);
-            ASSERT_TRUE(pixel);
-            Ray ray = screenRay(camera, *pixel, view);
-            glm::vec3 toPoint = point - ray.origin;
-            float along = glm::dot(toPoint, ray.direction);
-            EXPECT_LT(glm::length(toPoint - along * ray.direction), 1e-3f);
-        }
         // The middle of the view looks where the camera looks: 45 degrees down, forward.
         Ray middle = screenRay(camera, view * 0.5f, view);
         EXPECT_NEAR(middle.direction.y, -0.7071f, 1e-4f);

@@ -23,12 +23,13 @@ std::string slurp(const std::string& path) {
 TEST(Settings, EveryChoiceReadsBackFromItsText) {
     for (bool music : {false, true})
         for (bool sounds : {false, true})
-            for (int rate : kFrameRateChoices) {
-                Settings s{music, sounds, rate};
-                std::string problem;
-                EXPECT_EQ(settingsFromJson(settingsToJson(s), &problem), s);
-                EXPECT_EQ(problem, "");
-            }
+            for (int rate : kFrameRateChoices)
+                for (bool full : {false, true}) {
+                    Settings s{music, sounds, rate, full};
+                    std::string problem;
+                    EXPECT_EQ(settingsFromJson(settingsToJson(s), &problem), s);
+                    EXPECT_EQ(problem, "");
+                }
 }
 
 TEST(Settings, WhatIsWrongInTheTextKeepsItsDefaultAndIsNamed) {
@@ -46,6 +47,8 @@ TEST(Settings, WhatIsWrongInTheTextKeepsItsDefaultAndIsNamed) {
         {"{\"music\": 0, \"sounds\": false}", {true, false, 60}, "\"music\""},
         {"{\"sounds\": \"off\", \"frameRate\": 30}", {true, true, 30}, "\"sounds\""},
         {"{\"frameRate\": 45}", {}, "\"frameRate\""},
+        {"{\"fullResolution\": true}", {true, true, 60, true}, ""},
+        {"{\"fullResolution\": \"yes\"}", {}, "\"fullResolution\""},
         {"{\"frameRate\": 30.5}", {}, "\"frameRate\""},
         {"{\"frameRate\": 1e30}", {}, "\"frameRate\""},
         {"{\"frameRate\": 4294967326}", {}, "\"frameRate\""},  // not 30 once cut to 32 bits

@@ -139,5 +139,28 @@ TEST(Sound, SoundsAndMusicFollowTheSettingsWithoutTheGameNoticing) {
     EXPECT_TRUE(stopsPlaying(audio, source, std::chrono::seconds(10)));
 }
 
+// A page fetches the music after its first frame: the music waits for its file, then plays as
+// the settings say, with no complaint about a missing file meanwhile.
+TEST(Sound, MusicThatComesLaterPlaysOnceItArrives) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "spinville-music-later";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SdlAudio audio(folder.string());
+    audio.awaitMusic();
+    ASSERT_TRUE(audio.open());
+    testing::internal::CaptureStderr();
+    audio.setMusicOn(true);
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::filesystem::copy_file(std::string(SPINVILLE_SOURCE_DIR) + "/assets/audio/music.wav",
+                               folder / "music.wav");
+    audio.musicArrived();
+    EXPECT_TRUE(audio.musicPlaying());
+    audio.setPaused(true);
+    EXPECT_FALSE(audio.musicPlaying());
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace spinville::runtime

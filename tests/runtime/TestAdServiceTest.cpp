@@ -61,6 +61,10 @@ TEST_F(Ads, APlacementIsReadyAMomentAfterInitialiseAndAgainAfterEachAdvert) {
 
     ads.show("Rewarded_Android");
     EXPECT_TRUE(take().empty()) << "notifications wait for the frame loop";
+    auto shown = log.take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Test advert: Rewarded_Android")
+        << "the log names the placement that the screen does not";
     EXPECT_FALSE(ads.isReady("Katla_Android")) << "one advert at a time";
     ads.update(20);
     EXPECT_EQ(take(), std::vector<std::string>{"a start Rewarded_Android"});

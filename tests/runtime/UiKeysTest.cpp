@@ -42,7 +42,7 @@ class UiKeys : public ::testing::Test {
 
     // One frame with a focused text box holding `box_`.
     void frame() {
-        ui_.beginFrame({0, 0}, false);
+        ui_.beginFrame({0, 0});
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(200, 100));
         ImGui::Begin("box");
