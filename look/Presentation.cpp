@@ -4,6 +4,9 @@
 
 #include "display/AmountFormat.h"
 #include "hamster/WheelSlots.h"
+#include "look/AwayTime.h"
+#include "look/BuildingKinds.h"
+#include "look/RewardCaptions.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
@@ -21,6 +24,13 @@ std::optional<std::string> signPrice(const SceneObject& entry) {
         slot <= kWheelSlotCount)
         return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
     return std::nullopt;
+}
+
+// The offline box says, beside what it credits, how long the player was away; the rewards
+// buttons what they give.
+std::string caption(const Engine& engine, const GameObject& element, std::optional<double> away) {
+    if (element.name() == "collectbutonu") return away ? awayText(*away) : "";
+    return rewardCaption(engine, element);
 }
 
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
@@ -48,6 +58,9 @@ runtime::Presentation presentation() {
     p.useDecimalMark = setAmountDecimalMark;
     p.signModel = "buySign";
     p.signPrice = signPrice;
+    p.caption = caption;
+    p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
+    p.secondsAway = secondsAway;
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";

@@ -10,11 +10,8 @@
 #include <random>
 
 #include "platform/runtime/AdOverlay.h"
-#include "platform/runtime/AwayTime.h"
-#include "platform/runtime/BuildingKinds.h"
 #include "platform/runtime/Meshes.h"
 #include "platform/runtime/Picking.h"
-#include "platform/runtime/RewardCaptions.h"
 #include "platform/runtime/RoomLens.h"
 #include "platform/runtime/SaveCodeReader.h"
 #include "platform/runtime/SceneMath.h"
@@ -330,7 +327,7 @@ int GameRuntime::start() {
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
     ui_.setHeldButtons(heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
-    ui_.setSubtitles([](const GameObject& element) { return std::string(panelSubtitle(element)); });
+    ui_.setSubtitles(game_.subtitle);
     if (!renderer_.init(error) || !scaledView_.init(error) ||
         !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
@@ -356,7 +353,7 @@ int GameRuntime::start() {
     updateSizes();
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
-    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     setViewLift(0);  // another game in this process may have left its view lifted
     try {
         engine_->load(scenePath_);
@@ -444,7 +441,7 @@ bool GameRuntime::relaunch() {
     game_.rereadState();
     animation_ = Animation{};
     particles_ = Particles{};
-    awaySeconds_ = secondsAway(*store_, *locale_, clock_.now());
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     signArrow_ = SignArrow{};
     setViewLift(0);
@@ -482,16 +479,12 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
 }
 
 std::string GameRuntime::caption(const GameObject& element) const {
-    if (std::string_view subtitle = panelSubtitle(element); !subtitle.empty())
-        return std::string(subtitle);
+    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
     return uiCaption(element);
 }
 
 std::string GameRuntime::uiCaption(const GameObject& element) const {
-    // The offline box: beside what it credits, how long the player was away.
-    constexpr std::string_view kOfflineBox = "collectbutonu";
-    if (element.name() == kOfflineBox) return awaySeconds_ ? awayText(*awaySeconds_) : "";
-    return engine_ ? rewardCaption(*engine_, element) : std::string();
+    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
 }
 
 FrameOutcome GameRuntime::frame() {

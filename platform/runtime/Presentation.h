@@ -8,8 +8,11 @@
 #include <string>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Clock.h"
 #include "platform/services/KeyValueStore.h"
+#include "platform/services/Locale.h"
 
 namespace spinville::runtime {
 
@@ -27,6 +30,14 @@ struct Presentation {
     // shows (none: it stays blank).
     std::string signModel;
     std::function<std::optional<std::string>(const SceneObject&)> signPrice;
+
+    // The smaller line beneath a UI element's own text (empty: none), given how long the player
+    // was away before this launch; and the line a panel shows under its name label instead.
+    std::function<std::string(const Engine&, const GameObject&, std::optional<double> away)>
+        caption;
+    std::function<std::string(const GameObject&)> subtitle;
+    // The seconds since the game was last paused, as its store records it (none: unknown).
+    std::function<std::optional<double>(KeyValueStore&, Locale&, LocalTime now)> secondsAway;
 
     // The frame benchmark: its full game, put into the state in memory; the object tapped
     // after the first view's frames to go over to the second view; the two views' names in

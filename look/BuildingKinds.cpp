@@ -1,10 +1,10 @@
-#include "platform/runtime/BuildingKinds.h"
+#include "look/BuildingKinds.h"
 
 #include <iterator>
 
 #include "state/GameData.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::string_view panelSubtitle(const GameObject& element) {
     return buildingKind(GameData::Parselsecili);
 }
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

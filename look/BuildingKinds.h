@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 // "Farm", "Bakery", ... for building n (1 to 25); empty outside that range.
 std::string_view buildingKind(int n);
@@ -14,4 +14,4 @@ std::string_view buildingKind(int n);
 // the panel's name label; empty for every other element.
 std::string_view panelSubtitle(const GameObject& element);
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

@@ -1,4 +1,4 @@
-#include "platform/runtime/RewardCaptions.h"
+#include "look/RewardCaptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "display/AmountFormat.h"
 #include "state/GameData.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string rewardCaption(const Engine& engine, const GameObject& element) {
     return "";
 }
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

@@ -8,7 +8,7 @@
 #include "platform/services/KeyValueStore.h"
 #include "platform/services/Locale.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 // The seconds since the recorded last pause; nullopt when none is recorded or readable.
 std::optional<double> secondsAway(KeyValueStore& store, Locale& locale, LocalTime now);
@@ -16,4 +16,4 @@ std::optional<double> secondsAway(KeyValueStore& store, Locale& locale, LocalTim
 // "You were away 3 h 12 min", "... 45 s", "... 2 days 4 h".
 std::string awayText(double seconds);
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

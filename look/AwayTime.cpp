@@ -1,10 +1,10 @@
-#include "platform/runtime/AwayTime.h"
+#include "look/AwayTime.h"
 
 #include <cstdint>
 
 #include "offline/OfflineDeneme.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 std::optional<double> secondsAway(KeyValueStore& store, Locale& locale, LocalTime now) {
     if (!store.hasKey(OfflineDeneme::kLastLoginKey)) return std::nullopt;
@@ -31,4 +31,4 @@ std::string awayText(double seconds) {
     return "You were away " + text;
 }
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look

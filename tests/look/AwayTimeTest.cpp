@@ -1,10 +1,10 @@
 // The times the screen writes out: how long the player was away, the time a doubling has left.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/AwayTime.h"
-#include "platform/runtime/RewardCaptions.h"
+#include "look/AwayTime.h"
+#include "look/RewardCaptions.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 namespace {
 
 TEST(ShownTimes, AwayInTheLargestUnitsAndTimeLeftInMinutesAndSeconds) {
@@ -29,4 +29,4 @@ TEST(ShownTimes, AwayInTheLargestUnitsAndTimeLeftInMinutesAndSeconds) {
 }
 
 }  // namespace
-}  // namespace spinville::runtime
+}  // namespace spinville::look

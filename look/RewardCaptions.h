@@ -6,7 +6,7 @@
 
 #include "platform/core/Engine.h"
 
-namespace spinville::runtime {
+namespace spinville::look {
 
 // The line for `element`; empty for elements that carry none.
 std::string rewardCaption(const Engine& engine, const GameObject& element);
@@ -14,4 +14,4 @@ std::string rewardCaption(const Engine& engine, const GameObject& element);
 // Minutes and seconds, "14:05"; a time below zero shows as "0:00".
 std::string minutesAndSeconds(double seconds);
 
-}  // namespace spinville::runtime
+}  // namespace spinville::look
