@@ -4,6 +4,7 @@
 
 #include "display/AmountFormat.h"
 #include "hamster/WheelSlots.h"
+#include "look/AdvertPurposes.h"
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
 #include "look/RewardCaptions.h"
@@ -61,6 +62,7 @@ runtime::Presentation presentation() {
     p.caption = caption;
     p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
     p.secondsAway = secondsAway;
+    p.advertPurpose = advertPurpose;
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";

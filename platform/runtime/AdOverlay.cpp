@@ -5,9 +5,6 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
-
-#include "ads/AdSettings.h"
 
 #include "platform/runtime/UiRenderer.h"
 
@@ -19,26 +16,7 @@ ImVec2 im(glm::vec2 v) {
     return {v.x, v.y};
 }
 
-// What the player is shown of an advert's placement (the placement's own name stays in the
-// log): what the advert is for.
-struct PlacementName {
-    std::string_view placement;
-    const char* shown;
-};
-constexpr PlacementName kPlacementNames[] = {
-    {kRewardedPlacement, "For your bonus"},
-    {kKatlaPlacement, "For double coin income"},
-    {kUpgradePlacement, "For a free upgrade"},
-    {kInterstitialPlacement, "A short break"},
-};
-
 constexpr glm::vec2 kCloseMin{290, 1300}, kCloseSize{500, 170};
-
-const char* shownName(std::string_view placement) {
-    for (const PlacementName& p : kPlacementNames)
-        if (p.placement == placement) return p.shown;
-    return "An advert";
-}
 
 }  // namespace
 
@@ -46,10 +24,9 @@ glm::vec2 advertClosePoint(const CanvasFit& fit) {
     return fit.toWindow(kCloseMin + kCloseSize * 0.5f);
 }
 
-void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
-                double time) {
+void drawAdvert(TestAdService& ads, const std::string& purpose, ImFont* font, const CanvasFit& fit,
+                glm::vec2 windowSize, double time) {
     if (!ads.showing()) return;
-    const std::string placement = ads.showing()->placement;
     const float s = fit.scale;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(im(windowSize));
@@ -80,7 +57,7 @@ void drawAdvert(TestAdService& ads, ImFont* font, const CanvasFit& fit, glm::vec
 
     ui::fittedText(list, font, "Test advert", at({80, 230}), glm::vec2(920, 120) * s,
                    IM_COL32_WHITE, 90 * s, true);
-    ui::fittedText(list, font, shownName(placement), at({80, 360}), glm::vec2(920, 90) * s,
+    ui::fittedText(list, font, purpose, at({80, 360}), glm::vec2(920, 90) * s,
                    IM_COL32(255, 220, 120, 255), 64 * s, true);
 
     double left = ads.secondsLeft();

@@ -259,7 +259,9 @@ void GameRuntime::step(float dt) {
         applySettings();
     }
     savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
-    drawAdvert(ads_, ui_.font(), fit_, windowSize(), secondsSince(started_));
+    if (ads_.showing())
+        drawAdvert(ads_, game_.advertPurpose(ads_.showing()->placement), ui_.font(), fit_,
+                   windowSize(), secondsSince(started_));
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();

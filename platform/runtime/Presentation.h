@@ -39,6 +39,9 @@ struct Presentation {
     // The seconds since the game was last paused, as its store records it (none: unknown).
     std::function<std::optional<double>(KeyValueStore&, Locale&, LocalTime now)> secondsAway;
 
+    // What an advert shown at `placement` is for, as the player is told ("For your bonus").
+    std::function<std::string(const std::string& placement)> advertPurpose;
+
     // The frame benchmark: its full game, put into the state in memory; the object tapped
     // after the first view's frames to go over to the second view; the two views' names in
     // its report and its pictures (benchmark-NAME.png, spaces as hyphens).
