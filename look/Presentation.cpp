@@ -7,6 +7,7 @@
 #include "look/AdvertPurposes.h"
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
+#include "look/CityFraming.h"
 #include "look/RewardCaptions.h"
 #include "state/GameData.h"
 
@@ -63,6 +64,8 @@ runtime::Presentation presentation() {
     p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
     p.secondsAway = secondsAway;
     p.advertPurpose = advertPurpose;
+    p.heldByTutorial = heldByTutorial;
+    p.city = cityFraming();
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";

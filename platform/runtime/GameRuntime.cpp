@@ -240,19 +240,20 @@ void GameRuntime::step(float dt) {
     Scene& scene = engine_->scene();
     tapScene(covered);
     engine_->frame(dt);
-    signArrow_.update(scene, dt, input_.pressedThisFrame());
+    signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     // The view frames what this frame's UI leaves free; the signs' labels follow it.
-    framing_.update(scene, ui_.boxes(), fit_, dt);
+    framing_.update(scene, ui_.boxes(), fit_, dt, game_.city);
     setViewLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    screenCamera(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
-    if (!covered && !settingsPanel_.isOpen()) signArrow_.build(scene, ui_.boxes(), fit_);
+    if (!covered && !settingsPanel_.isOpen())
+        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -327,7 +328,7 @@ int GameRuntime::start() {
         return 1;
     }
     offscreen_ = std::string(window_->videoDriver()) == "offscreen";
-    ui_.setHeldButtons(heldByTutorial);
+    ui_.setHeldButtons(game_.heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
     ui_.setSubtitles(game_.subtitle);
     if (!renderer_.init(error) || !scaledView_.init(error) ||

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -15,6 +18,23 @@
 #include "platform/services/Locale.h"
 
 namespace spinville::runtime {
+
+// The city as the arrow to the sign for sale and the framing of the building panel see it.
+struct CityFraming {
+    // The city is shown (rather than the hamster room).
+    std::function<bool()> inCity;
+    // The tag of the sign of the parcel for sale, and the panels that keep the arrow away.
+    std::string signForSaleTag;
+    std::vector<std::string> panels;
+    // Where the city's camera may go of the place `to`, within the bounds of the player's pan.
+    std::function<glm::vec3(const GameObject& camera, glm::vec3 to)> keepInPanBounds;
+    // The building panel, and the tag of the building it shows (empty: none).
+    std::string buildingPanel;
+    std::function<std::string()> shownBuildingTag;
+    // The middle parcel of the city's back row, which a tutorial hint must not cover.
+    std::string backRowParcel;
+    std::function<bool(const std::string& name)> isTutorialHint;
+};
 
 struct Presentation {
     // Adds the game's component types and models.
@@ -41,6 +61,9 @@ struct Presentation {
 
     // What an advert shown at `placement` is for, as the player is told ("For your bonus").
     std::function<std::string(const std::string& placement)> advertPurpose;
+
+    std::function<bool(const GameObject& button)> heldByTutorial;
+    CityFraming city;
 
     // The frame benchmark: its full game, put into the state in memory; the object tapped
     // after the first view's frames to go over to the second view; the two views' names in

@@ -8,33 +8,26 @@
 
 #include "platform/runtime/SceneMath.h"
 #include "platform/runtime/UiRenderer.h"
-#include "state/GameData.h"
-#include "views/SehirKamera.h"
-#include "views/SehirKameraUst.h"
 
 namespace spinville::runtime {
 
 namespace {
 
-constexpr std::string_view kSignTag = "Buy1";  // the sign of the parcel for sale
-constexpr int32_t kCityView = 0;
-// The city's panels: while one is open the arrow stays away.
-constexpr std::string_view kCityPanels[] = {"binaUpgrade", "direkUpgrade", "reklamlars"};
 // Below the top bar and the Rewards button, on the 1080 x 1920 canvas.
 constexpr float kTopCanvas = 330;
 constexpr float kArrowCanvas = 150;  // the arrow's diameter
 constexpr float kGlideSeconds = 0.45f;
 
-const GameObject* signForSale(const Scene& scene) {
+const GameObject* signForSale(const Scene& scene, const CityFraming& city) {
     for (const SceneObject& entry : scene.objects())
-        if (entry.object->tag() == kSignTag && entry.object->activeInHierarchy())
+        if (entry.object->tag() == city.signForSaleTag && entry.object->activeInHierarchy())
             return entry.object.get();
     return nullptr;
 }
 
-bool cityPanelShown(const std::vector<UiBox>& boxes) {
+bool cityPanelShown(const std::vector<UiBox>& boxes, const CityFraming& city) {
     for (const UiBox& b : boxes)
-        for (std::string_view panel : kCityPanels)
+        for (const std::string& panel : city.panels)
             if (b.object->name() == panel) return true;
     return false;
 }
@@ -65,10 +58,11 @@ void drawArrow(ImDrawList* list, glm::vec2 centre, float radius, glm::vec2 direc
 
 }  // namespace
 
-void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit) {
+void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit,
+                      const CityFraming& city) {
     shownAt_.reset();
-    const GameObject* sign = signForSale(scene);
-    if (!sign || GameData::Sehirgecis != kCityView || cityPanelShown(boxes) || glide_) return;
+    const GameObject* sign = signForSale(scene, city);
+    if (!sign || !city.inCity() || cityPanelShown(boxes, city) || glide_) return;
     const glm::vec2 window = fit.window;
     const glm::vec3 at = glm::vec3(worldMatrix(*sign) * glm::vec4(0, 0, 0, 1));
     std::optional<glm::vec2> drawn = worldToScreen(cameraPose(scene.mainCamera()), at, window);
@@ -94,12 +88,13 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes, const Canva
     drawArrow(ImGui::GetWindowDrawList(), centre, radius, *drawn - centre, ImGui::IsItemActive());
     ImGui::End();
     shownAt_ = centre;
-    if (released) startGlide(scene, at, window);
+    if (released) startGlide(scene, at, window, city);
 }
 
 // The camera moves over the ground as a pan does, until the sign stands in the middle of the
 // view, as far as the pan's bounds allow.
-void SignArrow::startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window) {
+void SignArrow::startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window,
+                           const CityFraming& city) {
     GameObject* camera = scene.mainCamera();
     if (!camera) return;
     CameraPose pose = cameraPose(camera);
@@ -107,18 +102,15 @@ void SignArrow::startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window) {
     if (std::abs(middle.direction.y) < 1e-4f) return;
     const float t = (sign.y - middle.origin.y) / middle.direction.y;
     const glm::vec3 ground = middle.origin + middle.direction * t;
-    glm::vec3 to = pose.position + glm::vec3(sign.x - ground.x, 0, sign.z - ground.z);
-    if (const auto* sideways = camera->getComponent<SehirKameraUst>())
-        to.x = std::clamp(to.x, sideways->outerDown, sideways->outerUp);
-    if (const auto* depth = camera->getComponent<SehirKamera>())
-        to.z = std::clamp(to.z, depth->outerLeft, depth->outerRight);
+    const glm::vec3 to = city.keepInPanBounds(
+        *camera, pose.position + glm::vec3(sign.x - ground.x, 0, sign.z - ground.z));
     glide_ = Glide{pose.position, to, 0};
 }
 
-void SignArrow::update(Scene& scene, float dt, bool pressed) {
+void SignArrow::update(Scene& scene, float dt, bool pressed, const CityFraming& city) {
     GameObject* camera = scene.mainCamera();
     if (!glide_ || !camera) return;
-    if (pressed || GameData::Sehirgecis != kCityView) {
+    if (pressed || !city.inCity()) {
         glide_.reset();
         return;
     }

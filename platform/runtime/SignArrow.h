@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/runtime/Presentation.h"
 #include "platform/runtime/UiLayout.h"
 #include "platform/scene/Scene.h"
 
@@ -17,9 +18,10 @@ class SignArrow {
   public:
     // Builds the arrow while the sign for sale is off the screen in the city; a tap on it starts
     // the glide. `boxes` is the UI as laid out this frame.
-    void build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit);
+    void build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit,
+               const CityFraming& city);
     // Moves the camera along the glide; a press of the player's own ends it.
-    void update(Scene& scene, float dt, bool pressed);
+    void update(Scene& scene, float dt, bool pressed, const CityFraming& city);
     // Where the arrow is drawn, while it is.
     std::optional<glm::vec2> arrowPoint() const { return shownAt_; }
     bool gliding() const { return glide_.has_value(); }
@@ -29,7 +31,7 @@ class SignArrow {
         glm::vec3 from, to;
         float seconds = 0;
     };
-    void startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window);
+    void startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window, const CityFraming& city);
 
     std::optional<glm::vec2> shownAt_;
     std::optional<Glide> glide_;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "look/Presentation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessInput.h"
@@ -196,7 +197,8 @@ glm::vec2 drawnAtStart(const std::string& name) {
             // once it has settled.
             const CanvasFit fit = fitCanvas(kWidth, kHeight);
             PanelFraming framing;
-            framing.update(engine.scene(), layoutUi(engine.scene(), fit), fit, 10.0f);
+            framing.update(engine.scene(), layoutUi(engine.scene(), fit), fit, 10.0f,
+                           look::presentation().city);
             setViewLift(framing.lift());
             auto p = worldToScreen(cameraPose(engine.scene().mainCamera()),
                                    toGlm(object->transform().position()),
