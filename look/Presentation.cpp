@@ -66,6 +66,7 @@ runtime::Presentation presentation() {
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
+    p.cameraPlaces = {"sehircamerapos", "hamstercamerapos"};
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";

@@ -67,7 +67,9 @@ GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
       settings_(std::move(settings)),
       started_(started),
       locale_(std::move(locale)),
-      ads_(settings_.ads, log_) {}
+      ads_(settings_.ads, log_) {
+    useCameraPlaces(game_.cameraPlaces);
+}
 
 GameRuntime::~GameRuntime() {
     finish();

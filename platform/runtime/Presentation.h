@@ -36,6 +36,12 @@ struct CityFraming {
     std::function<bool(const std::string& name)> isTutorialHint;
 };
 
+// The objects that mark the main camera's place over the city and in the hamster room; between
+// them the lens turns from the city's to the room's.
+struct CameraPlaces {
+    std::string city, room;
+};
+
 struct Presentation {
     // Adds the game's component types and models.
     std::function<void(ComponentRegistry&)> registerTypes;
@@ -64,6 +70,7 @@ struct Presentation {
 
     std::function<bool(const GameObject& button)> heldByTutorial;
     CityFraming city;
+    CameraPlaces cameraPlaces;
 
     // The frame benchmark: its full game, put into the state in memory; the object tapped
     // after the first view's frames to go over to the second view; the two views' names in

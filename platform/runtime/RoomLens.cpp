@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace spinville::runtime {
 
 namespace {
 
-// The scene's two camera places: the city's and the hamster room's.
-constexpr const char* kCityPose = "sehircamerapos";
-constexpr const char* kRoomPose = "hamstercamerapos";
+// The scene's two camera places, as the game names them (none: the game's own lens).
+CameraPlaces places;
 
 // Half the width across an upright screen shows in the room, as the tangent of its angle: two
 // whole wheels (and a little margin) at the room's camera place.
@@ -21,6 +21,10 @@ constexpr float kRoomTiltUp = 8.0f;
 constexpr float kUprightAspect = 0.7f;
 
 }  // namespace
+
+void useCameraPlaces(CameraPlaces named) {
+    places = std::move(named);
+}
 
 CameraPose roomLens(CameraPose pose, float roomShare, float aspect) {
     float upright = std::clamp((1.0f - aspect) / (1.0f - kUprightAspect), 0.0f, 1.0f);
@@ -35,8 +39,8 @@ CameraPose roomLens(CameraPose pose, float roomShare, float aspect) {
 
 CameraPose screenCamera(const Scene& scene, float aspect) {
     CameraPose pose = cameraPose(scene.mainCamera());
-    const GameObject* city = scene.find(kCityPose);
-    const GameObject* room = scene.find(kRoomPose);
+    const GameObject* city = scene.find(places.city);
+    const GameObject* room = scene.find(places.room);
     if (!scene.mainCamera() || !city || !room) return pose;
     float cityHeight = city->transform().position().y;
     float roomHeight = room->transform().position().y;

@@ -6,10 +6,15 @@
 // view then reaches further up and down), and tilted up so that the wheels sit in the middle
 // of the room between the top bar and the City button rather than high over the floor. On the
 // way between the city and the room the lens changes with the camera's height.
+#include "platform/runtime/Presentation.h"
 #include "platform/runtime/SceneMath.h"
 #include "platform/scene/Scene.h"
 
 namespace spinville::runtime {
+
+// Names the city's and the room's camera places for every lens taken from now on (one game
+// per process, as the view's lift): drawing, taps and screen points all follow it.
+void useCameraPlaces(CameraPlaces places);
 
 // The main camera's pose with the lens for a view of `aspect` (width / height).
 CameraPose screenCamera(const Scene& scene, float aspect);
