@@ -1,6 +1,7 @@
 #pragma once
 // The game as the runtime shows it: its types and models, its state's store, the prices on
-// its signs and the frame benchmark's full game.
+// its signs, its lines under buttons and panels, the city's names the screen frames by, its
+// camera places and the frame benchmark's full game.
 #include "platform/runtime/Presentation.h"
 
 namespace spinville::look {
