@@ -51,7 +51,9 @@ ScreenRect choiceAt(glm::vec2 panel, float s, int row, int choice) {
 
 ScreenRect closeAt(glm::vec2 panel, float s) {
     glm::vec2 size = glm::vec2(136, 136) * s;
-    return {panel + glm::vec2(kPanelWidth * s - size.x - 24 * s, 24 * s), size};
+    glm::vec2 min = panel + glm::vec2(kPanelWidth * s - size.x - 24 * s, 24 * s);
+    growToTouchSize(min, size);
+    return {min, size};
 }
 
 // Two side-by-side buttons of a row, the chosen one green; the index of the one released, or
@@ -81,13 +83,16 @@ ScreenRect SettingsPanel::gearRect(const CanvasFit& fit) {
     return {min, size};
 }
 
+int SettingsPanel::rows() const {
+    return kSettingRows + static_cast<int>(actions_.size());
+}
+
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
-    return choiceAt(panelMin(fit, kSettingRows + static_cast<int>(actions_.size()), 0), fit.scale,
-                    row, choice);
+    return choiceAt(panelMin(fit, rows(), 0), fit.scale, row, choice);
 }
 
 ScreenRect SettingsPanel::closeRect(const CanvasFit& fit) const {
-    return closeAt(panelMin(fit, 3 + static_cast<int>(actions_.size()), 0), fit.scale);
+    return closeAt(panelMin(fit, rows(), 0), fit.scale);
 }
 
 bool SettingsPanel::animating(double now) const {
@@ -131,10 +136,9 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
 bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
                                Settings& settings, double now) {
     const float s = fit.scale;
-    const int rows = kSettingRows + static_cast<int>(actions_.size());
-    const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
+    const float height = kTitleHeight + kRowHeight * static_cast<float>(rows()) + kBottomPad;
     float lift = ui::slideIn(now - openedAt_);
-    glm::vec2 min = panelMin(fit, rows, lift);
+    glm::vec2 min = panelMin(fit, rows(), lift);
     glm::vec2 size = glm::vec2(kPanelWidth, height) * s;
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));

@@ -49,6 +49,9 @@ class SettingsPanel {
     ScreenRect closeRect(const CanvasFit& fit) const;
 
   private:
+    // The settings' rows and the actions' rows below them: the panel's height and so where
+    // everything on it is.
+    int rows() const;
     bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,
                     double now);
     void buildGear(const CanvasFit& fit, double now);

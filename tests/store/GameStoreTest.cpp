@@ -515,13 +515,23 @@ TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
     int status = testing::withOwnMounts([&]() -> int {
         if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
             return testing::kNoOwnMounts;
-        auto play = [&](int from, int to) -> int {
+        // Written back to back, the file is rebuilt every few writes; on a busy machine the
+        // sync thread may not yet have let go of the file before when the disk is nearly full,
+        // and saving then pauses until the next pause, which writes it again. That is allowed
+        // there (`nearlyFull`); what counts is that the next launch has every write.
+        auto play = [&](int from, int to, bool nearlyFull = false) -> int {
             MemoryLog log;
             GameStore opened = openGameStore(disk, log);
             if (opened.notice || opened.store->getInt("Counter", 0) != from) return 10;
             for (int i = from + 1; i <= to; ++i) opened.store->setInt("Counter", i);
             opened.store.reset();
-            return log.lines().empty() ? 0 : 11;
+            for (const auto& line : log.lines()) {
+                bool paused =
+                    line.text.find("right now (No space left on device)") != std::string::npos ||
+                    line.text.find("Progress is saved again") != std::string::npos;
+                if (!nearlyFull || !paused) return 11;
+            }
+            return 0;
         };
         // A small disk, the file rebuilt many times.
         for (int launch = 0; launch < 3; ++launch)
@@ -530,7 +540,7 @@ TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
         testing::writeFile(disk + "/room", std::string(96 << 10, 'r'));
         testing::fillUp(disk);
         std::filesystem::remove(disk + "/room");
-        if (int failed = play(60000, 80000)) return 20 + failed;
+        if (int failed = play(60000, 80000, true)) return 20 + failed;
         return play(80000, 80000) ? 30 : 0;
     });
     if (status == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
