@@ -8,6 +8,8 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/runtime/GlObjects.h"
+
 namespace spinville::runtime {
 
 class ScaledView {
@@ -33,7 +35,7 @@ class ScaledView {
 
     GLuint program_ = 0, vao_ = 0;
     GLint uView_ = -1, uUvScale_ = -1;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    RenderTarget target_;
     // The picture's size: the largest view asked for since the target last changed size, so
     // that a change of scale draws into part of it rather than making a new one.
     int width_ = 0, height_ = 0;
