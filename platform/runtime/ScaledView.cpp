@@ -11,11 +11,10 @@ namespace {
 
 // One triangle over the whole target; the texture coordinates run 0..1 across it.
 const char* kVertex = R"(#version 300 es
-uniform vec2 uUvScale;
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner * uUvScale;
+    vUv = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -43,7 +42,6 @@ bool ScaledView::init(std::string& error) {
         return false;
     }
     uView_ = glGetUniformLocation(program_, "uView");
-    uUvScale_ = glGetUniformLocation(program_, "uUvScale");
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -54,9 +52,7 @@ void ScaledView::release() {
 }
 
 bool ScaledView::fit(int width, int height) {
-    if (target_.framebuffer && width <= width_ && height <= height_) return true;
-    width = std::max(width, width_);
-    height = std::max(height, height_);
+    if (target_.framebuffer && width == width_ && height == height_) return true;
     release();
     bool complete = makeRenderTarget(width, height, GL_DEPTH_COMPONENT24, target_);
     width_ = width;
@@ -71,11 +67,6 @@ void ScaledView::draw(int width, int height, double scale,
     int h = std::max(1, static_cast<int>(std::lround(height * scale)));
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    if (width != targetWidth_ || height != targetHeight_) {
-        release();
-        targetWidth_ = width;
-        targetHeight_ = height;
-    }
     // Full size, or no picture of its own to be had: straight into the target.
     if ((w >= width && h >= height) || !program_ || !fit(w, h)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -89,16 +80,8 @@ void ScaledView::draw(int width, int height, double scale,
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
     drawView(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    if (samples <= 1) {
-        // A plain target takes a filtered copy, the cheapest stretch for a software renderer.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        return;
-    }
-    // A multisampled one (the window's) cannot be blitted into: a textured triangle stretches.
+    // A textured triangle stretches the picture: under a software renderer it costs less than
+    // a filtered copy (glBlitFramebuffer), and it also draws into a multisampled target.
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -108,8 +91,6 @@ void ScaledView::draw(int width, int height, double scale,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.color);
     glUniform1i(uView_, 0);
-    glUniform2f(uUvScale_, static_cast<float>(w) / static_cast<float>(width_),
-                static_cast<float>(h) / static_cast<float>(height_));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

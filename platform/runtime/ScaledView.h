@@ -34,12 +34,13 @@ class ScaledView {
     void release();
 
     GLuint program_ = 0, vao_ = 0;
-    GLint uView_ = -1, uUvScale_ = -1;
+    GLint uView_ = -1;
     RenderTarget target_;
-    // The picture's size: the largest view asked for since the target last changed size, so
-    // that a change of scale draws into part of it rather than making a new one.
+    // The picture is exactly the view's size. A larger one drawn into in part would cost its
+    // whole area each frame: the view's clear covers every pixel of it, whatever the viewport
+    // (at a phone's pixel ratio that made the scaled view slower than the full one). The scale
+    // settles after a few changes, so a new picture now and then costs little.
     int width_ = 0, height_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
     int viewWidth_ = 0, viewHeight_ = 0;
 };
 
