@@ -66,11 +66,24 @@ for tree in "" curr; do
   echo "${prefix}res_index.res" >>"$scratch/keep.txt"
   echo "${tree:-main} tree: ${kept[*]}"
 done
-# Items of no locale in the main tree (the other trees are left out whole), except those of APIs
-# the game never calls: codepage converters and their aliases (texts are UTF-8, which ICU
-# converts without data), stringprep profiles, spoof-check confusables and character names.
-unused='\.(cnv|spp|cfu)$|^(cnvalias\.icu|unames\.icu|res_index\.res)$'
-grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE "$unused" >>"$scratch/keep.txt" || true
+# Items of no locale in the main tree (the other trees are left out whole), except the res_index
+# rebuilt above and those of APIs the game never calls. Codepage converters (.cnv), stringprep
+# profiles (.spp) and spoof-check confusables (.cfu) go by their kind, the rest by name:
+unused_items=(
+  cnvalias.icu                                  # converter aliases (texts are UTF-8: no data)
+  unames.icu                                    # character names
+  nfkc.nrm nfkc_cf.nrm uts46.nrm                # normalisation but NFC (in ICU's code), IDNA
+  ulayout.icu uemoji.icu                        # layout and emoji character properties
+  langInfo.res                                  # locale matching
+  metaZones.res windowsZones.res                # zone names, Windows ids: the texts name no zone
+  units.res grammaticalFeatures.res             # measure units
+  plurals.res pluralRanges.res                  # plural rules
+  dayPeriods.res                                # "in the morning": the texts say AM/PM
+  genderList.res currencyNumericCodes.res       # list genders, numeric currency codes
+)
+printf '%s\n' "${unused_items[@]}" >"$scratch/unused.txt"
+grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE '\.(cnv|spp|cfu)$' |
+  grep -vxFf "$scratch/unused.txt" >>"$scratch/keep.txt" || true
 
 rm -f "$out"
 icupkg -tl -a "$scratch/keep.txt" -s "$scratch/items" new "$out"
