@@ -31,6 +31,9 @@ endfunction()
 spinville_web_library(nlohmann_json::nlohmann_json INCLUDES ${WEB_INCLUDE})
 spinville_web_library(web::glm INCLUDES ${WEB_INCLUDE})
 spinville_web_library(ICU::uc FILES libicuuc.a libicudata.a INCLUDES ${WEB_INCLUDE})
+# ICU was built with parts left out (scripts/web/deps/CMakeLists.txt): its headers must say so in
+# every unit that includes them.
+set_property(TARGET ICU::uc PROPERTY INTERFACE_COMPILE_DEFINITIONS UCONFIG_USE_LOCAL)
 spinville_web_library(ICU::i18n FILES libicui18n.a LINKS ICU::uc)
 spinville_web_library(GTest::gtest FILES libgtest.a INCLUDES ${WEB_INCLUDE})
 spinville_web_library(GTest::gmock FILES libgmock.a LINKS GTest::gtest)

@@ -57,11 +57,13 @@ fail() { echo "web deps: $1 failed; the end of $2:" >&2; tail -n 40 "$2" >&2; ex
 cp -r /usr/include/nlohmann /usr/include/glm "$PREFIX/include/"
 cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$PREFIX/include/"
 
+# SDL and SDL_mixer are built for size (MinSizeRel, -Os): the page is downloaded before it
+# starts, and neither library does much of a frame's work.
 build_sdl() {
-  emcmake cmake -S "$SDL_SRC" -B "$work/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$SDL_SRC" -B "$work/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   cmake --build "$work/sdl2" --target install
-  emcmake cmake -S "$MIXER_SRC" -B "$work/mixer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$MIXER_SRC" -B "$work/mixer" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF \

@@ -66,11 +66,48 @@ for tree in "" curr; do
   echo "${prefix}res_index.res" >>"$scratch/keep.txt"
   echo "${tree:-main} tree: ${kept[*]}"
 done
-# Items of no locale in the main tree (the other trees are left out whole), except those of APIs
-# the game never calls: codepage converters and their aliases (texts are UTF-8, which ICU
-# converts without data), stringprep profiles, spoof-check confusables and character names.
-unused='\.(cnv|spp|cfu)$|^(cnvalias\.icu|unames\.icu|res_index\.res)$'
-grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE "$unused" >>"$scratch/keep.txt" || true
+# The curr tree's bundles name every currency of the world in their language, while the game
+# formats no money (a number format looks up the locale's own currency at most): they keep the
+# currencies of the regions of the game's locales, and are rebuilt on their own, without the
+# tree's shared pool of keys.
+currencies="USD GBP EUR BRL TRY RUB PLN JPY KRW CNY EGP"
+mkdir -p "$scratch/curr-text"
+for item in $(grep '^curr/' "$scratch/keep.txt" | grep -vxE 'curr/(pool|res_index)\.res'); do
+  name=$(basename "$item" .res)
+  derb -s "$scratch/items/curr" -d "$scratch/curr-text" "$name.res"
+  awk -v keep="$currencies" '
+    BEGIN { n = split(keep, codes, " "); for (i = 1; i <= n; i++) wanted[codes[i]] = 1 }
+    /^    [A-Za-z%]/ { table = $0; sub(/^ +/, "", table) }
+    /^    [A-Za-z%]/ { per_currency = table ~ /^Currenc(ies|yPlurals)/ }
+    skipping { if ($0 ~ /^        \}/) skipping = 0; next }
+    per_currency && /^        [A-Z][A-Z][A-Z] *\{/ && !(substr($0, 9, 3) in wanted) {
+      if ($0 ~ /\{ *$/) skipping = 1
+      next
+    }
+    { print }' "$scratch/curr-text/$name.txt" >"$scratch/curr-text/$name.kept.txt"
+  genrb -q -s "$scratch/curr-text" -d "$scratch/items/curr" "$name.kept.txt"
+done
+grep -vxF curr/pool.res "$scratch/keep.txt" >"$scratch/keep-without-pool.txt"
+mv "$scratch/keep-without-pool.txt" "$scratch/keep.txt"
+
+# Items of no locale in the main tree (the other trees are left out whole), except the res_index
+# rebuilt above and those of APIs the game never calls. Codepage converters (.cnv), stringprep
+# profiles (.spp) and spoof-check confusables (.cfu) go by their kind, the rest by name:
+unused_items=(
+  cnvalias.icu                                  # converter aliases (texts are UTF-8: no data)
+  unames.icu                                    # character names
+  nfkc.nrm nfkc_cf.nrm uts46.nrm                # normalisation but NFC (in ICU's code), IDNA
+  ulayout.icu uemoji.icu                        # layout and emoji character properties
+  langInfo.res                                  # locale matching
+  metaZones.res windowsZones.res                # zone names, Windows ids: the texts name no zone
+  units.res grammaticalFeatures.res             # measure units
+  plurals.res pluralRanges.res                  # plural rules
+  dayPeriods.res                                # "in the morning": the texts say AM/PM
+  genderList.res currencyNumericCodes.res       # list genders, numeric currency codes
+)
+printf '%s\n' "${unused_items[@]}" >"$scratch/unused.txt"
+grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE '\.(cnv|spp|cfu)$' |
+  grep -vxFf "$scratch/unused.txt" >>"$scratch/keep.txt" || true
 
 rm -f "$out"
 icupkg -tl -a "$scratch/keep.txt" -s "$scratch/items" new "$out"

@@ -1,11 +1,17 @@
-// The browser build's figures: the time from navigation to the first frame, and the frame
-// benchmark (?benchmark=N) at 390x844 with device pixel ratio 1 and 3, in headless Chromium
-// with SwiftShader. Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN] [ROUNDS]
+// The browser build's figures: the download before the first frame, the time from navigation to
+// the first frame, and the frame benchmark (?benchmark=N) at 390x844 with device pixel ratio 1
+// and 3, in headless Chromium with SwiftShader.
+// Usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN] [ROUNDS] [LINK_MBIT]
 // QUERY is added to the address (resolution=1 fixes the 3D view at the full resolution;
 // several, comma-separated, are played by turns: ",resolution=1" compares with and without);
 // CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone). ROUNDS
 // plays ratio 1 and ratio 3 by turns that many times and ends with the median of each
 // ratio's all-frames medians and their quotient (a shared machine's load drifts within a run).
+// LINK_MBIT loads the two visits over a link of that many Mbit/s with a 40 ms round trip (10: a
+// fair mobile connection) rather than straight from this machine.
+import {spawnSync} from "node:child_process";
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
 import {launch, removeDir, scratchDir, serve} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -13,7 +19,28 @@ const frames = Number(process.argv[3] || 600);
 const queries = (process.argv[4] || "").split(",").map((q) => (q ? `&${q}` : ""));
 const slowdown = Number(process.argv[5] || 1);
 const rounds = Math.max(1, Number(process.argv[6] || 1));
+const linkMbit = Number(process.argv[7] || 0);
 if (!root) throw new Error("usage: node benchmark.mjs BUILD_WEB_DIR [FRAMES] [QUERY] [CPU_SLOWDOWN]");
+
+// What the page downloads before its first frame, as `gzip -9` packs it (node's own zlib packs
+// a few per cent larger): the three files, and the preloaded files that make up the .data (as
+// its loader lists them).
+function printDownload() {
+  const gzipped = (bytes) =>
+    spawnSync("gzip", ["-9c"], {input: bytes, maxBuffer: 1 << 28}).stdout.length;
+  const kb = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
+  const file = (ext) => readFileSync(join(root, `spinville.${ext}`));
+  const [wasm, data, js] = ["wasm", "data", "js"].map(file);
+  const [w, d, j] = [wasm, data, js].map(gzipped);
+  console.log(`download before the first frame, gzip -9: wasm ${kb(w)}, data ${kb(d)}, ` +
+              `js ${kb(j)}, total ${kb(w + d + j)}`);
+  const listing = /loadPackage\((\{"files":.*?\})\)/.exec(js.toString());
+  if (!listing) return;
+  const parts = JSON.parse(listing[1]).files.map(
+    (f) => `${f.filename.split("/").pop()} ${kb(gzipped(data.subarray(f.start, f.end)))}`);
+  console.log(`  in the data: ${parts.join(", ")}`);
+}
+printDownload();
 
 const server = await serve(root);
 const profile = scratchDir("bench");
@@ -25,6 +52,14 @@ try {
   for (const visit of ["first visit", "second visit"]) {
     const page = await browser.newPage();
     await page.setViewport(viewport(3));
+    if (linkMbit > 0) {
+      const session = await page.createCDPSession();
+      const bytesPerSecond = (linkMbit * 1e6) / 8;
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", {
+        offline: false, latency: 40, downloadThroughput: bytesPerSecond,
+        uploadThroughput: bytesPerSecond});
+    }
     await page.goto(server.url, {waitUntil: "load"});
     const ms = await page.evaluate(() => new Promise((resolve) => {
       const look = () => {
@@ -34,7 +69,8 @@ try {
       };
       look();
     }));
-    console.log(`first frame after navigation (${visit}): ${ms.toFixed(0)} ms`);
+    const link = linkMbit > 0 ? `, ${linkMbit} Mbit/s link` : "";
+    console.log(`first frame after navigation (${visit}${link}): ${ms.toFixed(0)} ms`);
     await page.close();
   }
   const allFrames = {};
