@@ -24,6 +24,7 @@ void RenderScale::setPixelsPerPoint(double pixelsPerPoint) {
 void RenderScale::setFixed(bool fixed) {
     fixed_ = fixed;
     recent_.clear();
+    lastDrop_.reset();
 }
 
 double RenderScale::lowest() const {
@@ -41,8 +42,34 @@ void RenderScale::change(double to) {
     }
 }
 
+void RenderScale::drop(double typical, double budgetMs) {
+    if (hold_ > 0 && scale_ <= holdAt_) return;
+    double from = scale_;
+    // The frame's time goes mostly with the pixels drawn: scale the pixel count (the square of
+    // the scale) by the share of the budget the frames take.
+    change(scale_ * std::sqrt(budgetMs * kAimShare / typical));
+    if (scale_ != from) lastDrop_ = Drop{from, typical};
+}
+
+bool RenderScale::judgeLastDrop(double typical) {
+    Drop last = *lastDrop_;
+    lastDrop_.reset();
+    double pixelShare = (scale_ * scale_) / (last.fromScale * last.fromScale);
+    double fullSaving = last.frameMs * (1.0 - pixelShare);
+    if (last.frameMs - typical >= kPayShare * fullSaving) {
+        nextHold_ = kFirstHoldFrames;
+        return true;
+    }
+    change(last.fromScale);
+    hold_ = nextHold_;
+    holdAt_ = last.fromScale;
+    nextHold_ = std::min(nextHold_ * 2, kLongestHoldFrames);
+    return false;
+}
+
 void RenderScale::frameDrawn(double frameMs, double budgetMs) {
     if (fixed_ || !(frameMs > 0) || !(budgetMs > 0)) return;
+    if (hold_ > 0) --hold_;
     if (settle_ > 0) {
         --settle_;
         return;
@@ -51,12 +78,11 @@ void RenderScale::frameDrawn(double frameMs, double budgetMs) {
     if (recent_.size() > static_cast<size_t>(kWindowFrames)) recent_.pop_front();
     if (recent_.size() < static_cast<size_t>(kWindowFrames)) return;
     double typical = median(recent_);
+    if (lastDrop_ && !judgeLastDrop(typical)) return;
     bool room = typical < budgetMs * kRoomShare;
     calm_ = room ? calm_ + 1 : 0;
     if (typical > budgetMs) {
-        // The frame's time goes mostly with the pixels drawn: scale the pixel count (the
-        // square of the scale) by the share of the budget the frames take.
-        change(scale_ * std::sqrt(budgetMs / typical));
+        drop(typical, budgetMs);
     } else if (room && calm_ >= kCalmFrames && scale_ < 1.0) {
         double room = std::min(kRiseFactor, budgetMs * kRoomShare / typical);
         change(scale_ * std::sqrt(room));

@@ -4,8 +4,12 @@
 // resolution over it). The scale drops while frames run over their budget, rises again once
 // they have room to spare, and never drops while frames are within the budget. It never goes
 // below one pixel per point (a CSS pixel in a page), nor above the screen's own resolution.
+// A drop that does not make the frames faster (they are bound by something else than the
+// pixels, or stretching the smaller picture costs what it saves, as on a software renderer) is
+// taken back, and the scale holds there for a while before it tries again.
 // The player can fix it at the full resolution.
 #include <deque>
+#include <optional>
 
 namespace spinville::runtime {
 
@@ -23,6 +27,16 @@ class RenderScale {
     // Frames in a row with room before a step up: a step up that proves too much costs a step
     // down again, so it waits for the room to last (about half a second).
     static constexpr int kCalmFrames = 30;
+    // A drop aims a little under the budget, so that the frames fit after a step or two rather
+    // than creeping down to it.
+    static constexpr double kAimShare = 0.95;
+    // A drop pays when the frames after it save at least this share of what they would if
+    // their whole time went with the pixels drawn.
+    static constexpr double kPayShare = 0.25;
+    // Frames a drop that did not pay is not tried again (about ten seconds at first), doubled
+    // at each drop in a row that does not pay, up to the longest.
+    static constexpr int kFirstHoldFrames = 600;
+    static constexpr int kLongestHoldFrames = 9600;
 
     // Pixels per point of the screen (the page's device pixel ratio; 1 for most windows).
     void setPixelsPerPoint(double pixelsPerPoint);
@@ -39,6 +53,14 @@ class RenderScale {
 
   private:
     void change(double to);
+    void drop(double typical, double budgetMs);
+    // Whether the last drop paid, once the frames after it are known; takes it back if not.
+    bool judgeLastDrop(double typical);
+
+    struct Drop {
+        double fromScale;
+        double frameMs;  // the typical frame before it
+    };
 
     double pixelsPerPoint_ = 1;
     bool fixed_ = false;
@@ -46,6 +68,11 @@ class RenderScale {
     int settle_ = 0;
     int calm_ = 0;
     std::deque<double> recent_;
+    std::optional<Drop> lastDrop_;
+    // While `hold_` frames remain, the scale does not drop below `holdAt_`.
+    int hold_ = 0;
+    double holdAt_ = 1;
+    int nextHold_ = kFirstHoldFrames;
 };
 
 }  // namespace spinville::runtime

@@ -1,7 +1,9 @@
 // The 3D view's adaptive scale: down while frames run over their budget, up again when they
-// have room, never down within the budget, between one pixel per point and the full screen.
+// have room, never down within the budget, between one pixel per point and the full screen,
+// and back up where a drop did not make the frames faster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/RenderScale.h"
@@ -102,6 +104,59 @@ TEST(RenderScale, OneSlowFrameChangesNothing) {
     s.setPixelsPerPoint(3);
     for (int i = 0; i < 200; ++i) s.frameDrawn(i % 20 == 0 ? 120.0 : 8.0, kBudget);
     EXPECT_EQ(s.scale(), 1.0);
+}
+
+// Frames that a smaller 3D view does not make faster, as the scale would play them.
+struct UnpaidFrames {
+    const char* what;
+    double (*at)(double scale);
+};
+
+TEST(RenderScale, TakesBackADropThatDoesNotPayAndTriesAgainLater) {
+    const UnpaidFrames kinds[] = {
+        {"bound by something else than the pixels", [](double) { return 25.0; }},
+        // Under a software renderer the stretch of the smaller picture over the screen costs
+        // about what the full view does.
+        {"the stretch costs what it saves",
+         [](double scale) { return 2.0 + 20.0 * scale * scale + (scale < 1 ? 20.0 : 0.0); }},
+    };
+    for (const UnpaidFrames& kind : kinds) {
+        RenderScale s;
+        s.setPixelsPerPoint(3);
+        auto playFor = [&](int frames) {
+            int lowered = 0;
+            for (int i = 0; i < frames; ++i) {
+                s.frameDrawn(kind.at(s.scale()), kBudget);
+                if (s.scale() < 1.0) ++lowered;
+            }
+            return lowered;
+        };
+        // One try, taken back within a few windows of frames, then the full view holds.
+        int tried = playFor(100);
+        EXPECT_GT(tried, 0) << kind.what;
+        EXPECT_LT(tried, 40) << kind.what;
+        EXPECT_EQ(s.scale(), 1.0) << kind.what;
+        EXPECT_EQ(playFor(RenderScale::kFirstHoldFrames - 150), 0) << kind.what;
+        // After the hold it tries once more, and holds twice as long after that.
+        EXPECT_GT(playFor(200), 0) << kind.what;
+        EXPECT_EQ(s.scale(), 1.0) << kind.what;
+        EXPECT_EQ(playFor(2 * RenderScale::kFirstHoldFrames - 200), 0) << kind.what;
+    }
+}
+
+TEST(RenderScale, KeepsTheDropsThatPaidAndStopsWhereTheyNoLongerDo) {
+    // Filling pixels until the frames meet a floor of 18 ms that no scale lowers.
+    auto frames = [](double scale) { return std::max(18.0, 2.0 + 60.0 * scale * scale); };
+    RenderScale s;
+    s.setPixelsPerPoint(3);
+    for (int i = 0; i < 100; ++i) s.frameDrawn(frames(s.scale()), kBudget);
+    double paid = s.scale();
+    EXPECT_LT(paid, 0.6);
+    for (int i = 0; i < RenderScale::kFirstHoldFrames - 150; ++i) {
+        s.frameDrawn(frames(s.scale()), kBudget);
+        ASSERT_GE(s.scale(), paid) << "frame " << i;
+    }
+    EXPECT_EQ(s.scale(), paid);
 }
 
 TEST(RenderScale, FixedIsAlwaysTheFullResolution) {
