@@ -271,6 +271,11 @@ int main() {
     // A page opened in the background starts paused.
     if (spinville_page_hidden()) page->runtime->setPaused(true);
     emscripten_set_main_loop(frame, 0, false);
-    if (benchmark) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    // A benchmark plays its frames back to back. With ?presented=1 each frame waits for the
+    // browser's next one instead, so that every frame is also put on the screen (as fast as the
+    // browser goes: its frame-rate limit is lifted by a command-line switch, see
+    // tests/page/benchmark.mjs).
+    if (benchmark && spinville_page_number_parameter("presented") <= 0)
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

@@ -7,6 +7,9 @@
 // CPU_SLOWDOWN runs the page on a CPU that many times slower (4: a mid-range phone). ROUNDS
 // plays ratio 1 and ratio 3 by turns that many times and ends with the median of each
 // ratio's all-frames medians and their quotient (a shared machine's load drifts within a run).
+// The frames run back to back; a QUERY with presented=1 has each wait for the browser's
+// next frame, with the browser's frame-rate limit lifted, so that every frame is also put on
+// the screen (back to back, a frame that the browser does not show costs less than one it does).
 // LINK_MBIT loads the two visits over a link of that many Mbit/s with a 40 ms round trip (10: a
 // fair mobile connection) rather than straight from this machine.
 import {spawnSync} from "node:child_process";
@@ -44,7 +47,9 @@ printDownload();
 
 const server = await serve(root);
 const profile = scratchDir("bench");
-const browser = await launch(profile);
+const presented = queries.some((q) => /presented=1/.test(q));
+const browser = await launch(
+    profile, presented ? ["--disable-gpu-vsync", "--disable-frame-rate-limit"] : []);
 const viewport = (ratio) => ({width: 390, height: 844, deviceScaleFactor: ratio, isMobile: true,
                               hasTouch: true});
 try {
