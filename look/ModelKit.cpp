@@ -181,38 +181,32 @@ void ModelKit::cylinder(glm::vec3 base, float radius, float height, int sides, f
 }
 
 void ModelKit::sphere(glm::vec3 centre, glm::vec3 radii, int rings, int segments) {
+    latitudeBands(centre, radii, kPi, rings, segments);
+}
+
+void ModelKit::dome(glm::vec3 base, float radius, int rings, int segments) {
+    latitudeBands(base, glm::vec3(radius), 0.5f * kPi, rings, segments);
+}
+
+void ModelKit::latitudeBands(glm::vec3 centre, glm::vec3 radii, float lastTheta, int rings,
+                             int segments) {
     auto point = [&](int r, int s) {
-        float theta = kPi * r / rings, phi = 2 * kPi * s / segments;
+        float theta = lastTheta * r / rings, phi = 2 * kPi * s / segments;
         return centre + radii * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
                                           std::sin(theta) * std::sin(phi));
     };
+    // A band that ends at the bottom pole closes in triangles, as the top one does.
+    const bool toBottomPole = lastTheta >= kPi;
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             glm::vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1),
                       d = point(r, s + 1);
             if (r == 0)
                 triangle(a, b, c, centre);
-            else if (r == rings - 1)
+            else if (toBottomPole && r == rings - 1)
                 triangle(a, b, d, centre);
             else
                 quad(a, b, c, d, centre);
-        }
-}
-
-void ModelKit::dome(glm::vec3 base, float radius, int rings, int segments) {
-    auto point = [&](int r, int s) {
-        float theta = 0.5f * kPi * r / rings, phi = 2 * kPi * s / segments;
-        return base + radius * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                         std::sin(theta) * std::sin(phi));
-    };
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            glm::vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1),
-                      d = point(r, s + 1);
-            if (r == 0)
-                triangle(a, b, c, base);
-            else
-                quad(a, b, c, d, base);
         }
 }
 

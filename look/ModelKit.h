@@ -64,6 +64,9 @@ class ModelKit {
     Mesh finish(bool keepsScale, bool standsOnBase, bool paintable, float groundY = 0);
 
   private:
+    // The rings of an ellipsoid about `centre` from its top pole down to the angle `lastTheta`
+    // (pi: the bottom pole; less: an open rim).
+    void latitudeBands(glm::vec3 centre, glm::vec3 radii, float lastTheta, int rings, int segments);
     void emit(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 normal, uint8_t alpha);
 
     Mesh mesh_;
