@@ -36,8 +36,13 @@ class KeyValueStore {
     // ---- the core --------------------------------------------------------------------------
     // The value stored under `key` with its type, nullopt when absent.
     virtual std::optional<StoredValue> read(std::string_view key) = 0;
-    // Each write is its own committed transaction: once it returns, a killed process keeps it.
+    // Every read sees the writes before it at once; the saved game takes them in units of a
+    // frame (see commit()).
     virtual void write(std::string_view key, const StoredValue& value) = 0;
+    // Ends a unit of writes: everything written since the last commit reaches the saved game
+    // together or not at all, so a save always reopens as it was between two frames. The game
+    // commits at the end of every frame (the runner: of every command); flush() commits too.
+    virtual void commit() {}
     // Erases every key. False when the store refuses to (it could not keep the copy that lets
     // a player undo the erase); then the contents are as they were and the store has told why.
     virtual bool deleteAll() = 0;
