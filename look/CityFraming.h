@@ -1,7 +1,7 @@
 #pragma once
 // What the runtime's arrow to the sign for sale and its framing of the building panel are told
 // of the city, and which buttons the tutorial holds.
-#include "platform/runtime/Presentation.h"
+#include "platform/runtime/app/Presentation.h"
 
 namespace spinville::look {
 

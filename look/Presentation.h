@@ -2,7 +2,7 @@
 // The game as the runtime shows it: its types and models, its state's store, the prices on
 // its signs, its lines under buttons and panels, the city's names the screen frames by, its
 // camera places and the frame benchmark's full game.
-#include "platform/runtime/Presentation.h"
+#include "platform/runtime/app/Presentation.h"
 
 namespace spinville::look {
 

@@ -13,7 +13,7 @@
 #include "platform/core/QuitSignals.h"
 #include "platform/desktop/SaveCodeFiles.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/runtime/GameRuntime.h"
+#include "platform/runtime/app/GameRuntime.h"
 #include "platform/store/GameStore.h"
 
 namespace spinville::desktop {

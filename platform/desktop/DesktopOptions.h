@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/TestAdService.h"
+#include "platform/runtime/app/TestAdService.h"
 
 namespace spinville::desktop {
 

@@ -9,8 +9,8 @@
 
 #include "platform/core/DateStamp.h"
 #include "platform/desktop/StandardStreams.h"
-#include "platform/runtime/ReplaceFile.h"
-#include "platform/runtime/SaveCodeReader.h"
+#include "platform/runtime/app/ReplaceFile.h"
+#include "platform/runtime/ui/SaveCodeReader.h"
 
 namespace spinville::desktop {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime/GameRuntime.h"
+#include "platform/runtime/app/GameRuntime.h"
 #include "platform/store/BrowserStore.h"
 
 namespace spinville::web {

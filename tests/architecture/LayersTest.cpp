@@ -39,7 +39,7 @@ std::map<std::string, Folders> allowedIncludes() {
         game.insert(folder);
     }
     // The look hands the game to the runtime through the one runtime header without SDL.
-    allowed["look"] = joined({kEngine, game, {"platform/runtime/Presentation.h"}});
+    allowed["look"] = joined({kEngine, game, {"platform/runtime/app/Presentation.h"}});
     allowed["game"] = joined({kEngine, game, {"look"}});
     allowed["sim"] = joined({kEngine, kBackends, game, {"look", "game"}});
     // The runtime knows the engine and the save code, and no other part of the game.

@@ -14,8 +14,8 @@
 
 #include "platform/desktop/SaveCodeFiles.h"
 #include "platform/headless/MemoryLog.h"
-#include "platform/runtime/NewFile.h"
-#include "platform/runtime/Settings.h"
+#include "platform/runtime/app/NewFile.h"
+#include "platform/runtime/app/Settings.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
 #include "tests/support/ScratchDir.h"

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/runtime/GlScreenCapture.h"
-#include "platform/runtime/GlWindow.h"
+#include "platform/runtime/render/GlScreenCapture.h"
+#include "platform/runtime/sdl/GlWindow.h"
 #include "tests/support/Sanitizers.h"
 
 namespace spinville::runtime {

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "SceneFixture.h"
-#include "platform/runtime/Animation.h"
-#include "platform/runtime/Meshes.h"
-#include "platform/runtime/Particles.h"
+#include "platform/runtime/render/Animation.h"
+#include "platform/runtime/render/Meshes.h"
+#include "platform/runtime/render/Particles.h"
 
 namespace spinville::runtime {
 namespace {

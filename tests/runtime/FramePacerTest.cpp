@@ -2,7 +2,7 @@
 // seconds after the last of that, and the player's cap over both.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/FramePacer.h"
+#include "platform/runtime/app/FramePacer.h"
 
 namespace spinville::runtime {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "look/Presentation.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/runtime/GameRuntime.h"
+#include "platform/runtime/app/GameRuntime.h"
 #include "platform/store/MemoryStore.h"
 #include "savecode/SaveCode.h"
 #include "state/GameData.h"

@@ -10,8 +10,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/runtime/Animation.h"
-#include "platform/runtime/Meshes.h"
+#include "platform/runtime/render/Animation.h"
+#include "platform/runtime/render/Meshes.h"
 #include "state/GameData.h"
 
 namespace spinville::runtime {

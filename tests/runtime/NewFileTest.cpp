@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/runtime/NewFile.h"
+#include "platform/runtime/app/NewFile.h"
 
 namespace spinville::runtime {
 namespace {

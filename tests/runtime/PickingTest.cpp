@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "platform/runtime/Picking.h"
-#include "platform/runtime/SceneMath.h"
+#include "platform/runtime/input/Picking.h"
+#include "platform/runtime/render/SceneMath.h"
 
 namespace spinville::runtime {
 namespace {

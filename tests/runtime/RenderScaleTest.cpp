@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/RenderScale.h"
+#include "platform/runtime/render/RenderScale.h"
 
 namespace spinville::runtime {
 namespace {

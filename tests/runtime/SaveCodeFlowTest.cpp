@@ -2,7 +2,7 @@
 // import replaces the save only once confirmed, between two frames.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/SaveCodeFlow.h"
+#include "platform/runtime/ui/SaveCodeFlow.h"
 #include "savecode/SaveCode.h"
 
 namespace spinville::runtime {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/runtime/SaveCodeReader.h"
+#include "platform/runtime/ui/SaveCodeReader.h"
 #include "tests/support/ScratchDir.h"
 
 namespace spinville::runtime {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
-#include "platform/runtime/Picking.h"
-#include "platform/runtime/ScreenPoint.h"
+#include "platform/runtime/input/Picking.h"
+#include "platform/runtime/input/ScreenPoint.h"
 
 namespace spinville::runtime {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/SettingsPanel.h"
-#include "platform/runtime/UiRenderer.h"
+#include "platform/runtime/ui/SettingsPanel.h"
+#include "platform/runtime/ui/UiRenderer.h"
 
 namespace spinville::runtime {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/runtime/Settings.h"
+#include "platform/runtime/app/Settings.h"
 #include "tests/support/ScratchDir.h"
 
 namespace spinville::runtime {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/runtime/SdlAudio.h"
+#include "platform/runtime/sdl/SdlAudio.h"
 
 namespace spinville::runtime {
 namespace {

@@ -1,5 +1,5 @@
 // A press taps the scene only when it is let go near where it went down, and soon.
-#include "platform/runtime/TapGesture.h"
+#include "platform/runtime/input/TapGesture.h"
 
 #include <gtest/gtest.h>
 

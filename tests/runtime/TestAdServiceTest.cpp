@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/MemoryLog.h"
-#include "platform/runtime/TestAdService.h"
+#include "platform/runtime/app/TestAdService.h"
 
 namespace spinville::runtime {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/runtime/GlWindow.h"
-#include "platform/runtime/UiRenderer.h"
+#include "platform/runtime/sdl/GlWindow.h"
+#include "platform/runtime/ui/UiRenderer.h"
 #include "tests/support/Sanitizers.h"
 
 namespace spinville::runtime {

@@ -8,8 +8,8 @@
 
 #include "SceneFixture.h"
 #include "platform/locale/IcuLocale.h"
-#include "platform/runtime/UiLayout.h"
-#include "platform/runtime/UiRenderer.h"
+#include "platform/runtime/ui/UiLayout.h"
+#include "platform/runtime/ui/UiRenderer.h"
 
 namespace spinville::runtime {
 namespace {

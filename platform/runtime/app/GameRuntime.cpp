@@ -1,0 +1,624 @@
+#include "platform/runtime/app/GameRuntime.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "platform/runtime/camera/RoomLens.h"
+#include "platform/runtime/input/Picking.h"
+#include "platform/runtime/render/Meshes.h"
+#include "platform/runtime/render/SceneMath.h"
+#include "platform/runtime/ui/AdOverlay.h"
+#include "platform/runtime/ui/SaveCodeReader.h"
+#include "platform/runtime/ui/SignLabels.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/SaveFileStore.h"
+
+namespace spinville::runtime {
+
+namespace {
+
+using Clock = GameRuntime::Clock;
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Longest frame the game is told of: after a stall (a window drag, a slow disk) the game
+// takes a third of a second rather than a jump.
+constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+constexpr float kBenchmarkFrameSeconds = 1.0f / 60.0f;
+constexpr float kNoticeSeconds = 8.0f;
+
+// The benchmark's picture of a view: benchmark-NAME.png, its words joined by hyphens.
+std::string benchmarkPictureOf(std::string view) {
+    std::replace(view.begin(), view.end(), ' ', '-');
+    return "benchmark-" + view + ".png";
+}
+
+// A message box needs a screen: none with SDL's offscreen driver or without a display.
+bool canShowMessageBox() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+void StreamLog::plain(std::string_view line) {
+    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+}
+
+void StreamLog::warning(std::string_view line) {
+    std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
+                         std::unique_ptr<Locale> locale, Clock::time_point started)
+    : game_(std::move(game)),
+      settings_(std::move(settings)),
+      started_(started),
+      locale_(std::move(locale)),
+      ads_(settings_.ads, log_) {
+    useCameraPlaces(game_.cameraPlaces);
+}
+
+GameRuntime::~GameRuntime() {
+    finish();
+}
+
+bool GameRuntime::openStore() {
+    if (!settings_.openStore) {
+        store_ = std::make_unique<MemoryStore>(log_);
+    } else {
+        GameStore opened = settings_.openStore(log_);
+        if (opened.refusal) {
+            std::fprintf(stderr, "spinville: %s\n", opened.refusal->c_str());
+            if (canShowMessageBox() &&
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Spinville", opened.refusal->c_str(),
+                                         window_->sdl()) != 0)
+                std::fprintf(stderr, "spinville: no message box: %s\n", SDL_GetError());
+            return false;
+        }
+        if (opened.notice) {
+            showNotice(*opened.notice);
+            std::fprintf(stderr, "spinville: %s\n", notice_.c_str());
+        }
+        // A disk that fills up in play is told on the screen as well as in the log.
+        if (opened.saveFile)
+            opened.saveFile->onProblem([this](const std::string& text) { showNotice(text); });
+        store_ = std::move(opened.store);
+    }
+    if (!store_) return false;
+    game_.keepStateIn(store_.get());
+    game_.rereadState();
+    // The benchmark's own full city lives only in memory: a store that was named is played
+    // as it is, never overwritten.
+    if (settings_.benchmarkFrames > 0 && !settings_.openStore) game_.fillBenchmarkGame();
+    return true;
+}
+
+void GameRuntime::updateSizes() {
+    window_->size(width_, height_);
+    window_->drawableSize(drawableWidth_, drawableHeight_);
+    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
+    fit_ = fitCanvas(windowSize(), insets_);
+    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void GameRuntime::setPaused(bool paused) {
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
+    if (paused) store_->flush();
+    // The time away is no frame (a page's frames stop altogether while it is hidden).
+    if (!paused) lastFrame_ = Clock::now();
+}
+
+void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
+    insets_ = glm::vec4(top, right, bottom, left);
+    if (window_) updateSizes();
+}
+
+void GameRuntime::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeLeft_ = kNoticeSeconds;
+}
+
+void GameRuntime::handleEvent(const SDL_Event& e) {
+    ui_.processEvent(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_DROPFILE:
+            // A save-code file dropped on the window goes into the import box.
+            dropSaveCodeFile(e.drop.file);
+            SDL_free(e.drop.file);
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:  // phones
+            setPaused(true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(false);
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hadFocus_ = true;
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSizes();
+                    break;
+                default:
+                    break;
+            }
+            // A window that never had the focus (a test display with no window manager) is
+            // not paused for the lack of it.
+            if (settings_.windowEventsPause && settings_.benchmarkFrames == 0)
+                setPaused(minimised_ || (hadFocus_ && !focused_));
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // While the save-code panel is open its keys are not the game's (Delete typed into
+            // the import box would erase the save).
+            if (!savePanel_ || !savePanel_->takesKeys()) input_.handle(e);
+            return;
+        default:
+            input_.handle(e);
+            trackTap(e);
+            return;
+    }
+}
+
+void GameRuntime::trackTap(const SDL_Event& e) {
+    const double seconds = e.common.timestamp / 1000.0;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            tapGesture_.move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                tapGesture_.press(at, seconds);
+            else
+                tapGesture_.release(at, seconds);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// A tap on the 3D view taps the nearest collider under the pointer, unless the UI (or the
+// advert, or the save-code panel) has the pointer where the press went down or where it ended.
+void GameRuntime::tapScene(bool covered) {
+    if (input_.pressedThisFrame() && (covered || overUi_.raycastHitsUi())) tapGesture_.cancel();
+    std::optional<glm::vec2> at = tapGesture_.takeTap();
+    if (!at || covered || overUi_.raycastHitsUi()) return;
+    Scene& scene = engine_->scene();
+    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
+    if (GameObject* hit = pickCollider(scene, ray)) {
+        animation_.press(*hit);
+        engine_->tap(*hit);
+    }
+}
+
+void GameRuntime::step(float dt) {
+    // A confirmed import replaces the save and the scene before the frame, not within one.
+    saveFlow_->finishImport();
+    if (quit_) return;
+    const bool covered = ads_.showing().has_value() || saveFlow_->open();
+    input_.setBlocked(covered);
+    ads_.update(secondsSince(started_));
+    ui_.beginFrame(input_.pointer());
+    Scene& scene = engine_->scene();
+    tapScene(covered);
+    engine_->frame(dt);
+    signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
+    animation_.update(scene, dt);
+    particles_.update(scene, engine_->time(), dt);
+    ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
+    std::vector<GameObject*> pressed = ui_.build(scene, fit_);
+    // The view frames what this frame's UI leaves free; the signs' labels follow it.
+    framing_.update(scene, ui_.boxes(), fit_, dt, game_.city);
+    setViewLift(framing_.lift());
+    drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
+                   screenCamera(scene, windowAspect()),
+                   {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
+                   game_.signPrice);
+    if (!covered && !settingsPanel_.isOpen())
+        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
+    Settings chosen = playerSettings_->get();
+    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
+        playerSettings_->set(chosen);
+        applySettings();
+    }
+    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
+    if (ads_.showing())
+        drawAdvert(ads_, game_.advertPurpose(ads_.showing()->placement), ui_.font(), fit_,
+                   windowSize(), secondsSince(started_));
+    noticeLeft_ -= dt;
+    ui_.notice(notice_, noticeLeft_, fit_);
+    ui_.endFrame();
+    for (GameObject* button : pressed) engine_->press(*button);
+}
+
+void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
+    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
+    ui_.draw(factor);
+}
+
+void GameRuntime::render() {
+    renderer_.prepare(engine_->scene(), models_, animation_, particles_,
+                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
+    size_t shotsBefore = capture_->written().size();
+    // Pictures are always drawn at their full resolution.
+    capture_->takePending(drawableWidth_, drawableHeight_, settings_.window.msaa,
+                          [this](int w, int h, float factor) { drawFrame(w, h, factor, 1.0); });
+    if (settings_.screenshotWritten)
+        for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
+            settings_.screenshotWritten(capture_->written()[i]);
+    window_->swap();
+    // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
+    // software renderer would queue frames without end: wait for each frame to be drawn.
+    if (offscreen_ || settings_.finishEachFrame) glFinish();
+    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
+}
+
+int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
+    // The pause handler runs while the store is still open; then everything written is forced
+    // to the disk and the store is closed.
+    if (engine_) {
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
+        engine_->destroy();
+        engine_.reset();
+    }
+    if (store_) {
+        game_.keepStateIn(nullptr);
+        store_.reset();
+    }
+    return 0;
+}
+
+int GameRuntime::start() {
+    game_.useDecimalMark(locale_->decimalMark());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    window_ = GlWindow::open(settings_.window, error);
+    if (!window_) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    ui_.setHeldButtons(game_.heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles(game_.subtitle);
+    if (!renderer_.init(error) || !scaledView_.init(error) ||
+        !ui_.init(window_->sdl(), window_->context(), error)) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    if (!openStore()) return 1;
+    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
+    audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
+    setUpSaveCodes();
+    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
+
+    game_.registerTypes(registry_);
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
+                      audio_.get(), &input_, &overUi_,      capture_.get()};
+    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(registry_, services, seed);
+    updateSizes();
+    scenePath_ =
+        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
+    setViewLift(0);  // another game in this process may have left its view lifted
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        engine_.reset();
+        finish();
+        return 2;
+    }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = models_.find(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
+    engine_->launch();
+    if (settings_.benchmarkFrames > 0)
+        benchmark_ =
+            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
+    lastFrame_ = Clock::now();
+    return 0;
+}
+
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
+}
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
+}
+
+void GameRuntime::dropSaveCodeFile(const char* path) {
+    if (!saveFlow_ || !path || benchmark_) return;
+    std::string error;
+    std::optional<std::string> text = readSaveCodeAt(path, error);
+    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
+    // A file that cannot be read shows its reason where a code's fault would show.
+    pasteSaveCode(text ? *text : error);
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    game_.rereadState();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
+    framing_ = PanelFraming{};
+    signArrow_ = SignArrow{};
+    setViewLift(0);
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
+}
+
+std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
+    const bool open = settingsPanel_.isOpen();
+    struct Control {
+        std::string_view name;
+        bool shown;
+        ScreenRect rect;
+    };
+    const Control controls[] = {
+        {"gear", !open, SettingsPanel::gearRect(fit_)},
+        {"settings-close", open, settingsPanel_.closeRect(fit_)},
+        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
+        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
+    };
+    if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-close")
+        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
+                                                         : std::nullopt;
+    for (const Control& c : controls)
+        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
+    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
+}
+
+FrameOutcome GameRuntime::frame() {
+    if (!engine_) return FrameOutcome::Quit;
+    frameBegan_ = Clock::now();
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return FrameOutcome::Quit;
+    if (benchmark_) return benchmarkFrame();
+    if (paused_) {
+        // Nothing runs while the game is paused; the time away is no frame.
+        lastFrame_ = frameBegan_;
+        lastDrawn_.reset();
+        return FrameOutcome::Paused;
+    }
+    float dt = std::min(
+        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
+        kMaxFrameSeconds);
+    lastFrame_ = frameBegan_;
+    step(dt);
+    render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    measureFrame();
+    return FrameOutcome::Drawn;
+}
+
+// A frame's time is what it took to draw, or the time since the frame before where that is
+// longer (where the display or the browser holds frames back until the drawing is done). Its
+// budget is the pacer's frame time with a quarter's slack: frames land on the display's
+// ticks, and one a little late is still on pace.
+void GameRuntime::measureFrame() {
+    constexpr double kBudgetSlack = 1.25;
+    Clock::time_point now = Clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - frameBegan_).count();
+    if (lastDrawn_)
+        ms = std::max(ms,
+                      std::chrono::duration<double, std::milli>(frameBegan_ - *lastDrawn_).count());
+    lastDrawn_ = frameBegan_;
+    renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
+}
+
+double GameRuntime::secondsToNextFrame() const {
+    if (benchmark_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
+    return std::max(0.0, pacer_.frameSeconds() - spent);
+}
+
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
+}
+
+bool GameRuntime::busy() {
+    bool cameraMoved = false;
+    if (GameObject* camera = engine_->scene().mainCamera()) {
+        CameraPose pose = cameraPose(camera);
+        if (lastCamera_) {
+            constexpr float kStill = 1e-4f;
+            glm::vec3 moved = pose.position - lastCamera_->position;
+            glm::quat turned = pose.rotation - lastCamera_->rotation;
+            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
+                          glm::dot(turned, turned) > kStill * kStill;
+        }
+        lastCamera_ = pose;
+    }
+    double now = secondsSince(started_);
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
+           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
+           savePanel_->animating(now) || ads_.showing().has_value();
+}
+
+void GameRuntime::printStats() const {
+    if (!settings_.stats || statsPrinted_) return;
+    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
+        const FramePacer::Tally& t = pacer_.tally(state);
+        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
+                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
+    }
+    std::fflush(stdout);
+}
+
+void GameRuntime::printRenderScale(const char* view) const {
+    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
+                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
+                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
+    std::fflush(stdout);
+}
+
+FrameOutcome GameRuntime::benchmarkFrame() {
+    step(kBenchmarkFrameSeconds);
+    render();
+    measureFrame();
+    switch (
+        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
+        case FrameBenchmark::Next::Play:
+            break;
+        case FrameBenchmark::Next::FirstPicture:
+            printRenderScale(game_.benchmarkViews[0].c_str());
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[0]), 1);
+            break;
+        case FrameBenchmark::Next::SecondPicture:
+            printRenderScale(game_.benchmarkViews[1].c_str());
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[1]), 1);
+            break;
+        case FrameBenchmark::Next::EnterSecondView:
+            if (GameObject* way = engine_->find(game_.benchmarkSecondView)) engine_->tap(*way);
+            break;
+        case FrameBenchmark::Next::Report: {
+            FrameBenchmark::Setting s{
+                width_,
+                height_,
+                drawableWidth_,
+                drawableHeight_,
+                window_->videoDriver(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                firstFrameSeconds_,
+                settings_.peakMemoryMegabytes ? settings_.peakMemoryMegabytes() : -1.0};
+            benchmark_->report(s);
+            return FrameOutcome::Quit;
+        }
+    }
+    return FrameOutcome::Drawn;
+}
+
+}  // namespace spinville::runtime

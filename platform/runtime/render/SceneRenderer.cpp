@@ -1,0 +1,510 @@
+#include "platform/runtime/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <utility>
+
+#include "platform/runtime/camera/RoomLens.h"
+#include "platform/runtime/render/GlObjects.h"
+#include "platform/runtime/render/Meshes.h"
+
+namespace spinville::runtime {
+
+namespace {
+
+// ---- the look ---------------------------------------------------------------------------
+
+constexpr glm::vec3 kSkyTop{0.42f, 0.66f, 0.92f};
+constexpr glm::vec3 kSkyHorizon{0.86f, 0.93f, 0.98f};
+constexpr glm::vec4 kGroundColor{0.55f, 0.76f, 0.29f, 1};  // the town's grass
+constexpr float kGroundY = -0.06f;
+constexpr float kGroundHalfSize = 400.0f;
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aExtra;  // baked ambient light, glow
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyHorizon;
+out vec4 vColor;
+// A warm key light from above and behind the city camera's left, a cool fill light from the
+// other side (the hamster room looks the other way), and a sky-and-ground ambient.
+const vec3 kKeyDir = normalize(vec3(-0.45, 0.8, -0.4));
+const vec3 kKeyColor = vec3(0.44, 0.40, 0.33);
+const vec3 kFillDir = normalize(vec3(0.5, 0.35, 0.6));
+const vec3 kFillColor = vec3(0.17, 0.19, 0.23);
+const vec3 kSkyLight = vec3(0.72, 0.75, 0.82);
+const vec3 kGroundLight = vec3(0.52, 0.49, 0.45);
+void main() {
+    vec3 n = normalize(aNormal);
+    vec3 ambient = mix(kGroundLight, kSkyLight, 0.5 + 0.5 * n.y);
+    // Wrapped diffuse: faces turned a little away still get some of the light.
+    float key = max((dot(n, kKeyDir) + 0.25) / 1.25, 0.0);
+    float fill = max(dot(n, kFillDir), 0.0);
+    vec3 lit = aColor.rgb * (ambient * (0.55 + 0.45 * aExtra.x) + kKeyColor * key +
+                             kFillColor * fill);
+    // A glowing face (a lit window, a bulb) shows its own colour whatever the light.
+    vec3 colour = mix(lit, aColor.rgb * 1.08, aExtra.y);
+    // Distance haze, per vertex: the ground is a grid fine enough for it.
+    float fog = clamp((distance(aPosition, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
+    vColor = vec4(mix(colour, uSkyHorizon, fog * 0.85), aColor.a);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// A triangle that covers the screen at the far plane, drawn after the scene so that only the
+// pixels nothing covers are shaded; the gradient runs from the horizon up.
+const char* kSkyVertexShader = R"(#version 300 es
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 300 es
+precision mediump float;
+in float vHeight;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
+}
+)";
+
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+glm::vec4 toVec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// The six planes of the view volume, for culling by bounding sphere.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 center, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// The ground: a grid, so that the haze (worked out per vertex) fades it smoothly.
+Mesh makeGround() {
+    Mesh m;
+    constexpr int cells = 24;
+    constexpr float h = kGroundHalfSize, step = 2 * h / cells;
+    glm::vec3 n{0, 1, 0};
+    for (int i = 0; i < cells; ++i)
+        for (int k = 0; k < cells; ++k) {
+            float x0 = -h + step * i, z0 = -h + step * k, x1 = x0 + step, z1 = z0 + step;
+            glm::vec3 a{x0, 0, z0}, b{x0, 0, z1}, c{x1, 0, z1}, d{x1, 0, z0};
+            for (glm::vec3 p : {a, b, c, a, c, d}) m.vertices.push_back({p, n});
+        }
+    m.radius = h * 1.5f;
+    buildIndices(m);
+    return m;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (program_) glDeleteProgram(program_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
+    glDeleteVertexArrays(2, vao_);
+    glDeleteBuffers(2, vbo_);
+    glDeleteBuffers(2, ebo_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (!pictures_.empty())
+        glDeleteTextures(static_cast<GLsizei>(pictures_.size()), pictures_.data());
+}
+
+bool SceneRenderer::init(std::string& error) {
+    program_ = linkProgram(kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
+    skyProgram_ = linkProgram(kSkyVertexShader, kSkyFragmentShader, error);
+    if (!skyProgram_) return false;
+    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+    uCameraPos_ = glGetUniformLocation(program_, "uCameraPos");
+    uFogColour_ = glGetUniformLocation(program_, "uSkyHorizon");
+    uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
+    glGenVertexArrays(2, vao_);
+    glGenBuffers(2, vbo_);
+    glGenBuffers(2, ebo_);
+    for (int i = 0; i < 2; ++i) {
+        glBindVertexArray(vao_[i]);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[i]);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, extra)));
+    }
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(0);
+    return true;
+}
+
+namespace {
+
+// The unbuilt look of a modelled building: its own colours washed to a grey beige.
+void unbuilt(uint8_t* c) {
+    float grey = 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+    constexpr float beige[3] = {214, 204, 186};
+    for (int k = 0; k < 3; ++k)
+        c[k] = static_cast<uint8_t>(std::lround(0.55f * beige[k] + 0.45f * grey));
+}
+
+// The world matrix without its scale: where a model in metres is drawn.
+glm::mat4 withoutScale(const glm::mat4& m) {
+    glm::mat4 r = m;
+    for (int i = 0; i < 3; ++i) {
+        float len = glm::length(glm::vec3(m[i]));
+        if (len > 1e-9f) r[i] = m[i] / len;
+    }
+    return r;
+}
+
+}  // namespace
+
+void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
+                           const glm::vec4* slotColors, const Look& look) {
+    if (look.last <= look.first) return;
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    uint8_t colors[4][4];
+    for (int s = 0; s < mesh.slotCount && s < 4; ++s)
+        for (int k = 0; k < 4; ++k) colors[s][k] = toByte(slotColors[s][k]);
+    // One matrix per moving part, posed at the animator's phase.
+    constexpr size_t kMaxParts = 8;
+    glm::mat4 partModel[kMaxParts + 1];
+    glm::mat3 partNormal[kMaxParts + 1];
+    size_t parts = std::min(mesh.parts.size(), kMaxParts);
+    partModel[0] = model;
+    partNormal[0] = normalMatrix;
+    for (size_t i = 0; i < parts; ++i) {
+        partModel[i + 1] = model * partPose(mesh.parts[i], look.phase);
+        partNormal[i + 1] = glm::transpose(glm::inverse(glm::mat3(partModel[i + 1])));
+    }
+    // The range of the triangle list is solid or see-through as a whole, and so is the run of
+    // unique vertices it uses.
+    size_t uniqueFirst = look.first == 0 ? 0 : mesh.uniqueSplit;
+    size_t uniqueLast = look.last >= mesh.vertices.size() ? mesh.unique.size() : mesh.uniqueSplit;
+    size_t base = out.vertices.size();
+    out.vertices.resize(base + (uniqueLast - uniqueFirst));
+    size_t firstIndex = out.indices.size();
+    out.indices.resize(firstIndex + (look.last - look.first));
+    uint32_t* index = out.indices.data() + firstIndex;
+    for (size_t i = look.first; i < look.last; ++i)
+        *index++ = static_cast<uint32_t>(base + mesh.indices[i] - uniqueFirst);
+    Vertex* v = out.vertices.data() + base;
+    for (size_t i = uniqueFirst; i < uniqueLast; ++i) {
+        const MeshVertex& mv = mesh.unique[i];
+        size_t part = mv.part <= parts ? mv.part : 0;
+        glm::vec3 p = glm::vec3(partModel[part] * glm::vec4(mv.position, 1));
+        glm::vec3 n = partNormal[part] * mv.normal;
+        v->position[0] = p.x;
+        v->position[1] = p.y;
+        v->position[2] = p.z;
+        v->normal[0] = n.x;
+        v->normal[1] = n.y;
+        v->normal[2] = n.z;
+        if (mv.slot == kOwnColour) {
+            std::copy(mv.color, mv.color + 4, v->color);
+        } else {
+            const uint8_t* c = colors[std::min<int>(mv.slot, 3)];
+            std::copy(c, c + 4, v->color);
+            v->color[3] = std::min(v->color[3], mv.color[3]);
+        }
+        v->extra[0] = mv.shade;
+        v->extra[1] = mv.glow;
+        v->extra[2] = v->extra[3] = 0;
+        if (look.grey) {
+            unbuilt(v->color);
+            v->extra[1] = 0;
+        }
+        ++v;
+    }
+}
+
+void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
+                            const Animation& animation, const Particles& particles, float aspect) {
+    camera_ = screenCamera(scene, aspect);
+    viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
+    Frustum frustum(viewProj_);
+    opaque_.clear();
+    clear_.clear();
+    drawnObjects_ = 0;
+
+    items_.clear();
+
+    for (const SceneObject& entry : scene.objects()) {
+        GameObject& object = *entry.object;
+        // Objects with an effect give the effect its colour; the pieces are drawn below.
+        if (object.particles()) continue;
+        const Mesh* mesh = entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
+                                                     : models.find(entry.shape.model);
+        if (!mesh || !object.activeInHierarchy()) continue;
+        glm::mat4 world = worldMatrix(object);
+        glm::mat4 model;
+        // The point a press squashes toward: the bottom of what is drawn.
+        glm::vec3 base{0, -0.5f, 0};
+        if (mesh->model && !mesh->keepsScale) {
+            model = withoutScale(world);
+            if (mesh->standsOnBase)
+                model = glm::translate(model, {0, -0.5f * glm::length(glm::vec3(world[1])), 0});
+            base = mesh->standsOnBase ? glm::vec3(0) : glm::vec3(0, -0.5f, 0);
+            if (entry.motion != "parts") model = model * animation.pose(entry);
+        } else {
+            model = world * animation.pose(entry);
+        }
+        float pressed = animation.pressedFor(object);
+        if (pressed >= 0) model = model * pressPose(pressed, base);
+        glm::vec3 center = glm::vec3(model[3]);
+        float reach = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+        if (!frustum.sees(center, mesh->radius * reach)) continue;
+
+        glm::vec4 slotColors[4];
+        const Renderer* renderer = object.renderer();
+        bool seeThrough = false;
+        for (int s = 0; s < mesh->slotCount && s < 4; ++s) {
+            const Material* m = nullptr;
+            if (renderer && !renderer->materials.empty())
+                m = renderer->materials[std::min<size_t>(s, renderer->materials.size() - 1)];
+            slotColors[s] = m ? toVec(m->color) : toVec(entry.shape.color);
+            seeThrough = seeThrough || slotColors[s].a < 0.999f;
+        }
+        Item item;
+        item.mesh = mesh;
+        item.model = model;
+        std::copy(slotColors, slotColors + 4, item.slotColors);
+        item.seeThrough = seeThrough;
+        item.distance = glm::distance(center, camera_.position);
+        item.look.phase = animation.phase(object);
+        item.look.grey = mesh->paintable && entry.shape.paintedWhile &&
+                         !entry.shape.paintedWhile->activeInHierarchy();
+        items_.push_back(item);
+        ++drawnObjects_;
+    }
+    // Nearest first, so that the depth test spares the software renderer the hidden pixels;
+    // the ground, which lies under everything, last.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    for (Item& item : items_) {
+        const Mesh& mesh = *item.mesh;
+        Look look = item.look;
+        if (mesh.model) {
+            look.last = mesh.firstSeeThrough;
+            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
+            look.first = mesh.firstSeeThrough;
+            look.last = mesh.vertices.size();
+            append(clear_, mesh, item.model, item.slotColors, look);
+        } else {
+            look.last = mesh.vertices.size();
+            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
+        }
+    }
+    static const Mesh ground = makeGround();
+    glm::vec4 groundColor[1] = {kGroundColor};
+    Look groundLook;
+    groundLook.last = ground.vertices.size();
+    append(opaque_, ground, glm::translate(glm::mat4(1), {0, kGroundY, 0}), groundColor,
+           groundLook);
+
+    const Mesh* flake = primitiveMesh("box");
+    const Mesh* puff = puffMesh();
+    for (const Particle& p : particles.pieces()) {
+        float t = p.life > 0 ? p.age / p.life : 1.0f;
+        float shrink = 1.0f - t * t * t;
+        glm::mat4 model = glm::translate(glm::mat4(1), p.position);
+        glm::vec4 color = p.color;
+        const Mesh* piece = p.model.empty() ? nullptr : models.find(p.model);
+        if (piece) {
+            model = glm::rotate(model, p.angle, glm::vec3(0, 1, 0));
+            model = glm::scale(model, glm::vec3(p.size * (t < 0.8f ? 1.0f : (1.0f - t) * 5.0f)));
+            if (!frustum.sees(p.position, p.size)) continue;
+            Look look;
+            look.last = piece->firstSeeThrough;
+            const glm::vec4 pieceColors[4] = {color, color, color, color};
+            append(opaque_, *piece, model, pieceColors, look);
+            continue;
+        }
+        if (p.round) {
+            model = glm::scale(model, glm::vec3(p.size * (0.6f + 0.8f * t)));
+            color.a *= 1.0f - t;
+        } else {
+            model = glm::rotate(model, p.angle, p.spinAxis);
+            model = glm::scale(model, glm::vec3(1.0f, 0.2f, 0.7f) * (p.size * shrink));
+        }
+        if (!frustum.sees(p.position, p.size * 2)) continue;
+        Look look;
+        look.last = (p.round ? puff : flake)->vertices.size();
+        // Every slot of the piece's mesh in the piece's colour.
+        const glm::vec4 pieceColors[4] = {color, color, color, color};
+        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, pieceColors,
+               look);
+    }
+}
+
+GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = 0; i < mesh.firstSeeThrough; ++i) {
+        lo = glm::min(lo, mesh.vertices[i].position);
+        hi = glm::max(hi, mesh.vertices[i].position);
+    }
+    if (mesh.firstSeeThrough == 0) return 0;
+    glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = glm::length(hi - lo) * 0.5f;
+    CameraPose pose;
+    pose.fovYDegrees = 30;
+    glm::vec3 toCamera = glm::normalize(glm::vec3(0.55f, 0.5f, -1.0f));
+    pose.position = centre + toCamera * (radius / std::sin(glm::radians(15.0f)) * 0.92f);
+    pose.rotation = glm::quatLookAtLH(-toCamera, glm::vec3(0, 1, 0));
+    pose.nearPlane = 0.1f;
+    pose.farPlane = radius * 8 + 10;
+    glm::mat4 viewProj = projectionMatrix(pose, 1.0f) * viewMatrix(pose);
+
+    Batch picture;
+    glm::vec4 white[4] = {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+    Look look;
+    look.last = mesh.firstSeeThrough;
+    append(picture, mesh, glm::mat4(1), white, look);
+
+    RenderTarget target;
+    bool complete = makeRenderTarget(size, size, GL_DEPTH_COMPONENT16, target);
+    if (complete) {
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(program_);
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(uCameraPos_, 1, glm::value_ptr(pose.position));
+        glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
+        upload(0, picture);
+        drawBatch(0, picture.indices.size());
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint texture = complete ? std::exchange(target.color, 0) : 0;
+    releaseRenderTarget(target);  // the picture's texture stays
+    if (texture) pictures_.push_back(texture);
+    return texture;
+}
+
+void SceneRenderer::upload(int which, const Batch& batch) {
+    glBindVertexArray(vao_[which]);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_[which]);
+    size_t bytes = batch.vertices.size() * sizeof(Vertex);
+    if (bytes > capacity_[which]) {
+        capacity_[which] = std::max(bytes, capacity_[which] * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_[which]), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[which]);
+    bytes = batch.indices.size() * sizeof(uint32_t);
+    if (bytes > indexCapacity_[which]) {
+        indexCapacity_[which] = std::max(bytes, indexCapacity_[which] * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_[which]),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                        batch.indices.data());
+}
+
+void SceneRenderer::drawBatch(int which, size_t count) {
+    if (!count) return;
+    glBindVertexArray(vao_[which]);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::draw(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glDisable(GL_BLEND);
+    upload(0, opaque_);
+    upload(1, clear_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view flips z (the scene's axes are left-handed), so outer faces wind clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(program_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
+    glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
+    drawBatch(0, opaque_.indices.size());
+
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(kSkyHorizon));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program_);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatch(1, clear_.indices.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace spinville::runtime

@@ -1,0 +1,122 @@
+#include "platform/runtime/ui/UiLayout.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace spinville::runtime {
+
+void growToTouchSize(glm::vec2& min, glm::vec2& size) {
+    glm::vec2 grown = glm::max(size, glm::vec2(kMinControlPoints));
+    min -= (grown - size) * 0.5f;
+    size = grown;
+}
+
+CanvasFit fitCanvas(float windowWidth, float windowHeight) {
+    return fitCanvas({windowWidth, windowHeight}, glm::vec4(0));
+}
+
+CanvasFit fitCanvas(glm::vec2 window, glm::vec4 insets) {
+    insets = glm::max(insets, glm::vec4(0));
+    glm::vec2 topLeft(insets.w, insets.x);
+    glm::vec2 clear = glm::max(window - topLeft - glm::vec2(insets.y, insets.z), glm::vec2(1));
+    CanvasFit fit;
+    fit.scale = std::min(clear.x / kCanvasWidth, clear.y / kCanvasHeight);
+    if (!(fit.scale > 0)) fit.scale = 1;
+    glm::vec2 spare = (clear - glm::vec2(kCanvasWidth, kCanvasHeight) * fit.scale) * 0.5f;
+    fit.offset = topLeft + spare;
+    fit.spareHeight = spare.y;
+    fit.window = window;
+    return fit;
+}
+
+bool hasDefaultFill(const UiElement& ui) {
+    return ui.color.r == 1 && ui.color.g == 1 && ui.color.b == 1 && ui.color.a == 1;
+}
+
+namespace {
+
+struct Walker {
+    const Scene& scene;
+    const CanvasFit& fit;
+    std::unordered_map<const GameObject*, const SceneObject*> entries;
+    std::vector<UiBox> boxes;
+
+    glm::vec2 windowSize() const { return fit.window; }
+    static bool coversCanvas(const UiElement& ui) {
+        return ui.rect[0] <= 0 && ui.rect[1] <= 0 && ui.rect[0] + ui.rect[2] >= kCanvasWidth &&
+               ui.rect[1] + ui.rect[3] >= kCanvasHeight;
+    }
+    // On a window taller than the canvas (most phones), what sits in the canvas's top third
+    // moves up to the window's top and what sits in its bottom third down to its bottom (to
+    // the edges of its safe area), in canvas units; the middle stays centred.
+    float anchorShift(const UiElement& ui) const {
+        if (fit.spareHeight <= 0 || coversCanvas(ui)) return 0;
+        float centre = ui.rect[1] + ui.rect[3] * 0.5f;
+        float band = fit.spareHeight / fit.scale;
+        if (centre < kCanvasHeight / 3) return -band;
+        if (centre > kCanvasHeight * 2 / 3) return band;
+        return 0;
+    }
+
+    // `origin` is the canvas position of the nearest UI ancestor's corner.
+    void visit(GameObject& object, glm::vec2 origin, int depth, GameObject* button) {
+        if (!object.activeSelf()) return;
+        auto it = entries.find(&object);
+        const SceneObject* entry = it == entries.end() ? nullptr : it->second;
+        if (entry && entry->ui) {
+            const UiElement& ui = *entry->ui;
+            glm::vec2 corner = origin + glm::vec2(ui.rect[0], ui.rect[1]);
+            UiBox box;
+            box.entry = entry;
+            box.object = &object;
+            box.kind = ui.kind;
+            if (depth <= 1) corner.y += anchorShift(ui);
+            box.min = fit.toWindow(corner);
+            box.size = glm::vec2(ui.rect[2], ui.rect[3]) * fit.scale;
+            if (coversCanvas(ui)) {
+                // Backdrops cover the whole window, beyond the canvas.
+                box.min = {0, 0};
+                box.size = windowSize();
+            }
+            box.depth = depth;
+            if (ui.kind == UiElement::Kind::Button) button = &object;
+            box.button = button;
+            bool filled = ui.color.a > 0;
+            switch (ui.kind) {
+                case UiElement::Kind::Button:
+                    box.blocking = true;
+                    growToTouchSize(box.min, box.size);
+                    break;
+                case UiElement::Kind::Label:
+                    box.blocking = false;
+                    break;
+                case UiElement::Kind::Panel:
+                case UiElement::Kind::Image:
+                    box.blocking = filled && !button;
+                    break;
+            }
+            boxes.push_back(box);
+            origin = corner;
+            ++depth;
+        }
+        for (GameObject* child : object.children()) visit(*child, origin, depth, button);
+    }
+};
+
+}  // namespace
+
+std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit) {
+    Walker w{scene, fit, {}, {}};
+    for (const SceneObject& entry : scene.objects()) w.entries[entry.object.get()] = &entry;
+    for (const SceneObject& entry : scene.objects())
+        if (!entry.object->parent()) w.visit(*entry.object, {0, 0}, 0, nullptr);
+    return std::move(w.boxes);
+}
+
+const UiBox* topmostAt(const std::vector<UiBox>& boxes, glm::vec2 p) {
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if (it->blocking && it->contains(p)) return &*it;
+    return nullptr;
+}
+
+}  // namespace spinville::runtime
