@@ -27,43 +27,45 @@ FrameBenchmark::FrameBenchmark(int frames, std::array<std::string, 2> views)
     };
 }
 
-FrameBenchmark::Next FrameBenchmark::frameDone(Clock::time_point end, size_t objects,
-                                               size_t vertices) {
+FrameBenchmark::Next FrameBenchmark::frameDone(Clock::time_point end, const FrameFigures& figures) {
     if (finished()) return Next::Report;
     const Phase& phase = phases_[phase_];
-    if (phase.timed && started_)
+    if (phase.timed && started_) {
         phase.timed->millis.push_back(
             std::chrono::duration<double, std::milli>(end - last_).count());
+        phase.timed->codeMillis.push_back(figures.codeMillis);
+    }
     started_ = true;
     last_ = end;
     if (++played_ < phase.frames) return Next::Play;
-    if (phase.counted) {
-        phase.counted->objects = objects;
-        phase.counted->vertices = vertices;
-    }
+    if (phase.counted) phase.counted->counted = figures;
     played_ = 0;
     ++phase_;
     return phase.after;
 }
 
 void FrameBenchmark::report(const Setting& s) const {
-    std::vector<double> all = first_.millis;
+    std::vector<double> all = first_.millis, allCode = first_.codeMillis;
     all.insert(all.end(), second_.millis.begin(), second_.millis.end());
+    allCode.insert(allCode.end(), second_.codeMillis.begin(), second_.codeMillis.end());
     std::printf("benchmark: window %dx%d (drawable %dx%d), video driver %s, %d frames per view\n",
                 s.width, s.height, s.drawableWidth, s.drawableHeight, s.videoDriver.c_str(),
                 frames_);
     std::printf("renderer: %s\n", s.renderer.c_str());
-    auto line = [](const char* what, const std::vector<double>& t, size_t objects,
-                   size_t vertices) {
+    auto line = [](const char* what, const std::vector<double>& t, const std::vector<double>& code,
+                   const FrameFigures* counted) {
         double median = percentile(t, 0.5);
-        std::printf("%-14s median %.2f ms (%.0f fps), p99 %.2f ms", what, median,
-                    median > 0 ? 1000.0 / median : 0.0, percentile(t, 0.99));
-        if (objects) std::printf(", %zu objects drawn, %zu vertices", objects, vertices);
+        std::printf("%-14s median %.2f ms (%.0f fps), p99 %.2f ms, game code median %.2f ms", what,
+                    median, median > 0 ? 1000.0 / median : 0.0, percentile(t, 0.99),
+                    percentile(code, 0.5));
+        if (counted)
+            std::printf(", %zu objects drawn, %zu vertices, %zu draw calls", counted->objects,
+                        counted->vertices, counted->drawCalls);
         std::printf("\n");
     };
-    line((names_[0] + ":").c_str(), first_.millis, first_.objects, first_.vertices);
-    line((names_[1] + ":").c_str(), second_.millis, second_.objects, second_.vertices);
-    line("all frames:", all, 0, 0);
+    line((names_[0] + ":").c_str(), first_.millis, first_.codeMillis, &first_.counted);
+    line((names_[1] + ":").c_str(), second_.millis, second_.codeMillis, &second_.counted);
+    line("all frames:", all, allCode, nullptr);
     std::printf("start to first frame: %.0f ms\n", s.firstFrameSeconds * 1000.0);
     if (s.peakMemoryMegabytes >= 0) std::printf("peak memory: %.1f MB\n", s.peakMemoryMegabytes);
     std::fflush(stdout);

@@ -2,7 +2,8 @@
 // The frame benchmark: a warm-up, `frames` frames in the game's first view, the glide into
 // its second view and `frames` frames there, one frame at a time as the platform's loop runs
 // them. It times each frame from the end of the one before and prints the median and 99th
-// percentile of each view.
+// percentile of each view, beside the median time the frame spent in the game's own code (its
+// work before the frame is handed to the display: what a phone's CPU must do whatever its GPU).
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -22,8 +23,13 @@ class FrameBenchmark {
     // `views` names the two views in the report.
     FrameBenchmark(int frames, std::array<std::string, 2> views);
 
-    // The frame just drawn ended at `end` and drew `objects` objects of `vertices` vertices.
-    Next frameDone(Clock::time_point end, size_t objects, size_t vertices);
+    // What a frame drew and what it cost the game's own code.
+    struct FrameFigures {
+        double codeMillis = 0;
+        size_t objects = 0, vertices = 0, drawCalls = 0;
+    };
+    // The frame just drawn ended at `end`.
+    Next frameDone(Clock::time_point end, const FrameFigures& figures);
     bool finished() const { return phase_ >= phases_.size(); }
 
     struct Setting {
@@ -37,8 +43,8 @@ class FrameBenchmark {
 
   private:
     struct View {
-        std::vector<double> millis;
-        size_t objects = 0, vertices = 0;
+        std::vector<double> millis, codeMillis;
+        FrameFigures counted;
     };
     struct Phase {
         int frames;

@@ -287,6 +287,7 @@ void GameRuntime::render() {
     if (settings_.screenshotWritten)
         for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
             settings_.screenshotWritten(capture_->written()[i]);
+    codeMillis_ = std::chrono::duration<double, std::milli>(Clock::now() - frameBegan_).count();
     window_->swap();
     // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
     // software renderer would queue frames without end: wait for each frame to be drawn.
@@ -587,8 +588,12 @@ FrameOutcome GameRuntime::benchmarkFrame() {
     step(kBenchmarkFrameSeconds);
     render();
     measureFrame();
-    switch (
-        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
+    FrameBenchmark::FrameFigures figures;
+    figures.codeMillis = codeMillis_;
+    figures.objects = renderer_.drawnObjects();
+    figures.vertices = renderer_.vertexCount();
+    figures.drawCalls = renderer_.drawCalls() + ui_.drawCalls() + (scaledView_.stretched() ? 1 : 0);
+    switch (benchmark_->frameDone(Clock::now(), figures)) {
         case FrameBenchmark::Next::Play:
             break;
         case FrameBenchmark::Next::FirstPicture:

@@ -249,6 +249,8 @@ class GameRuntime {
     bool offscreen_ = false;
     Clock::time_point lastFrame_;
     Clock::time_point frameBegan_;
+    // The time this frame spent in the game's own code, up to handing the frame to the display.
+    double codeMillis_ = 0;
 };
 
 }  // namespace spinville::runtime

@@ -65,6 +65,8 @@ void ScaledView::draw(int width, int height, double scale,
                       const std::function<void(int, int)>& drawView) {
     int w = std::max(1, static_cast<int>(std::lround(width * scale)));
     int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    targetWidth_ = width;
+    targetHeight_ = height;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     // Full size, or no picture of its own to be had: straight into the target.

@@ -28,6 +28,8 @@ class ScaledView {
     // The pixels the view was drawn at in the last frame.
     int viewWidth() const { return viewWidth_; }
     int viewHeight() const { return viewHeight_; }
+    // Whether the last frame's view was stretched (one draw call more).
+    bool stretched() const { return viewWidth_ != targetWidth_ || viewHeight_ != targetHeight_; }
 
   private:
     bool fit(int width, int height);
@@ -41,7 +43,7 @@ class ScaledView {
     // (at a phone's pixel ratio that made the scaled view slower than the full one). The scale
     // settles after a few changes, so a new picture now and then costs little.
     int width_ = 0, height_ = 0;
-    int viewWidth_ = 0, viewHeight_ = 0;
+    int viewWidth_ = 0, viewHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
 };
 
 }  // namespace spinville::runtime

@@ -461,11 +461,13 @@ void SceneRenderer::upload(int which, const Batch& batch) {
 
 void SceneRenderer::drawBatch(int which, size_t count) {
     if (!count) return;
+    ++drawCalls_;
     glBindVertexArray(vao_[which]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::draw(int width, int height) {
+    drawCalls_ = 1;  // the sky
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

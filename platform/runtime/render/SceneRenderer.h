@@ -42,6 +42,8 @@ class SceneRenderer {
 
     const CameraPose& camera() const { return camera_; }
     size_t drawnObjects() const { return drawnObjects_; }
+    // The draw calls of the last draw.
+    size_t drawCalls() const { return drawCalls_; }
     size_t vertexCount() const { return opaque_.vertices.size() + clear_.vertices.size(); }
 
     struct Vertex {
@@ -90,7 +92,7 @@ class SceneRenderer {
     std::vector<Item> items_;
     CameraPose camera_;
     glm::mat4 viewProj_{1};
-    size_t drawnObjects_ = 0;
+    size_t drawnObjects_ = 0, drawCalls_ = 0;
     std::vector<GLuint> pictures_;
 };
 

@@ -678,6 +678,9 @@ void UiRenderer::draw(float factor) {
     data->FramebufferScale = ImVec2(saved.x * factor, saved.y * factor);
     ImGui_ImplOpenGL3_RenderDrawData(data);
     data->FramebufferScale = saved;
+    drawCalls_ = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        drawCalls_ += static_cast<size_t>(data->CmdLists[i]->CmdBuffer.Size);
 }
 
 }  // namespace spinville::runtime

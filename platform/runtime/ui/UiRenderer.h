@@ -39,6 +39,8 @@ class UiRenderer {
     void endFrame();
     // Draws the built UI into the bound framebuffer; `factor` scales it beyond the drawable.
     void draw(float factor);
+    // The draw calls of the last draw.
+    size_t drawCalls() const { return drawCalls_; }
 
     // Buttons that this asks about are drawn disabled and take no press while it says so,
     // though the game has them interactable (a rule keeps them from acting just now).
@@ -101,6 +103,7 @@ class UiRenderer {
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
     bool dimmed_ = false;
+    size_t drawCalls_ = 0;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
