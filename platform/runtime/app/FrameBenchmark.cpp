@@ -34,6 +34,8 @@ FrameBenchmark::Next FrameBenchmark::frameDone(Clock::time_point end, const Fram
         phase.timed->millis.push_back(
             std::chrono::duration<double, std::milli>(end - last_).count());
         phase.timed->codeMillis.push_back(figures.codeMillis);
+        for (int i = 0; i < kParts; ++i)
+            phase.timed->partMillis[i].push_back(figures.partMillis[i]);
     }
     started_ = true;
     last_ = end;
@@ -66,6 +68,15 @@ void FrameBenchmark::report(const Setting& s) const {
     line((names_[0] + ":").c_str(), first_.millis, first_.codeMillis, &first_.counted);
     line((names_[1] + ":").c_str(), second_.millis, second_.codeMillis, &second_.counted);
     line("all frames:", all, allCode, nullptr);
+    static constexpr const char* kPartNames[kParts] = {"logic and UI build", "3D batches",
+                                                       "3D draw calls", "UI draw calls"};
+    for (const View* view : {&first_, &second_}) {
+        std::printf("%s game code by part (medians):", names_[view == &first_ ? 0 : 1].c_str());
+        for (int i = 0; i < kParts; ++i)
+            std::printf("%s %s %.2f ms", i ? "," : "", kPartNames[i],
+                        percentile(view->partMillis[i], 0.5));
+        std::printf("\n");
+    }
     std::printf("start to first frame: %.0f ms\n", s.firstFrameSeconds * 1000.0);
     if (s.peakMemoryMegabytes >= 0) std::printf("peak memory: %.1f MB\n", s.peakMemoryMegabytes);
     std::fflush(stdout);

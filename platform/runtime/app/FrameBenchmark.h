@@ -24,8 +24,11 @@ class FrameBenchmark {
     FrameBenchmark(int frames, std::array<std::string, 2> views);
 
     // What a frame drew and what it cost the game's own code.
+    // The game code's time by part, in the order of a frame.
+    enum Part { LogicAndUiBuild, SceneBatches, SceneDraw, UiDraw, kParts };
     struct FrameFigures {
         double codeMillis = 0;
+        std::array<double, kParts> partMillis{};
         size_t objects = 0, vertices = 0, drawCalls = 0;
     };
     // The frame just drawn ended at `end`.
@@ -44,6 +47,7 @@ class FrameBenchmark {
   private:
     struct View {
         std::vector<double> millis, codeMillis;
+        std::array<std::vector<double>, kParts> partMillis;
         FrameFigures counted;
     };
     struct Phase {

@@ -273,12 +273,15 @@ void GameRuntime::step(float dt) {
 
 void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
     scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
+    partEnded_[FrameBenchmark::SceneDraw] = Clock::now();
     ui_.draw(factor);
+    partEnded_[FrameBenchmark::UiDraw] = Clock::now();
 }
 
 void GameRuntime::render() {
     renderer_.prepare(engine_->scene(), models_, animation_, particles_,
                       static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    partEnded_[FrameBenchmark::SceneBatches] = Clock::now();
     drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
     // Pictures are always drawn at their full resolution.
@@ -586,10 +589,17 @@ void GameRuntime::printRenderScale(const char* view) const {
 
 FrameOutcome GameRuntime::benchmarkFrame() {
     step(kBenchmarkFrameSeconds);
+    partEnded_[FrameBenchmark::LogicAndUiBuild] = Clock::now();
     render();
     measureFrame();
     FrameBenchmark::FrameFigures figures;
     figures.codeMillis = codeMillis_;
+    Clock::time_point partBegan = frameBegan_;
+    for (int i = 0; i < FrameBenchmark::kParts; ++i) {
+        figures.partMillis[i] =
+            std::chrono::duration<double, std::milli>(partEnded_[i] - partBegan).count();
+        partBegan = partEnded_[i];
+    }
     figures.objects = renderer_.drawnObjects();
     figures.vertices = renderer_.vertexCount();
     figures.drawCalls = renderer_.drawCalls() + ui_.drawCalls() + (scaledView_.stretched() ? 1 : 0);

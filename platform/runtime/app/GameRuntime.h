@@ -251,6 +251,8 @@ class GameRuntime {
     Clock::time_point frameBegan_;
     // The time this frame spent in the game's own code, up to handing the frame to the display.
     double codeMillis_ = 0;
+    // When each part of this frame's game code ended (the benchmark's figures by part).
+    std::array<Clock::time_point, FrameBenchmark::kParts> partEnded_;
 };
 
 }  // namespace spinville::runtime
