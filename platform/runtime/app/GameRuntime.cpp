@@ -291,10 +291,16 @@ void GameRuntime::render() {
         for (size_t i = shotsBefore; i < capture_->written().size(); ++i)
             settings_.screenshotWritten(capture_->written()[i]);
     codeMillis_ = std::chrono::duration<double, std::milli>(Clock::now() - frameBegan_).count();
+    // Reading a pixel back waits until the frame is drawn, also in a browser, whose WebGL
+    // returns from glFinish at once.
+    if (settings_.finishEachFrame) {
+        uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     window_->swap();
     // With no screen to present to (SDL's offscreen driver) a swap waits for nothing, and the
     // software renderer would queue frames without end: wait for each frame to be drawn.
-    if (offscreen_ || settings_.finishEachFrame) glFinish();
+    if (offscreen_) glFinish();
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
 }
 

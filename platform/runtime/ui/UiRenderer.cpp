@@ -1,7 +1,6 @@
 #include "platform/runtime/ui/UiRenderer.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
@@ -335,7 +334,6 @@ float slideIn(double age) {
 
 UiRenderer::~UiRenderer() {
     if (!initialized_) return;
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
@@ -346,9 +344,8 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
-        !ImGui_ImplOpenGL3_Init("#version 300 es")) {
-        error = "cannot start the UI layer (Dear ImGui)";
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !drawer_.init(error)) {
+        if (error.empty()) error = "cannot start the UI layer (Dear ImGui)";
         return false;
     }
     initialized_ = true;
@@ -411,7 +408,7 @@ void UiRenderer::processButton(const SDL_Event& event) {
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
     ui::controlsThisFrame.clear();
-    ImGui_ImplOpenGL3_NewFrame();
+    drawer_.makeFontTexture();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
     if (ImGui::GetIO().DeltaTime <= 0) ImGui::GetIO().DeltaTime = 1e-4f;
@@ -674,13 +671,7 @@ void UiRenderer::endFrame() {
 void UiRenderer::draw(float factor) {
     ImDrawData* data = ImGui::GetDrawData();
     if (!data) return;
-    ImVec2 saved = data->FramebufferScale;
-    data->FramebufferScale = ImVec2(saved.x * factor, saved.y * factor);
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    data->FramebufferScale = saved;
-    drawCalls_ = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i)
-        drawCalls_ += static_cast<size_t>(data->CmdLists[i]->CmdBuffer.Size);
+    drawer_.draw(*data, data->FramebufferScale.x * factor, data->FramebufferScale.y * factor);
 }
 
 }  // namespace spinville::runtime

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "platform/runtime/render/UiDrawer.h"
 #include "platform/runtime/ui/UiLayout.h"
 
 struct ImFont;
@@ -40,7 +41,7 @@ class UiRenderer {
     // Draws the built UI into the bound framebuffer; `factor` scales it beyond the drawable.
     void draw(float factor);
     // The draw calls of the last draw.
-    size_t drawCalls() const { return drawCalls_; }
+    size_t drawCalls() const { return drawer_.drawCalls(); }
 
     // Buttons that this asks about are drawn disabled and take no press while it says so,
     // though the game has them interactable (a rule keeps them from acting just now).
@@ -103,7 +104,7 @@ class UiRenderer {
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
     bool dimmed_ = false;
-    size_t drawCalls_ = 0;
+    UiDrawer drawer_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
