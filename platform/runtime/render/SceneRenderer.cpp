@@ -178,6 +178,13 @@ bool SceneRenderer::init(std::string& error) {
     }
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
+    // The colours the look never changes, set once.
+    glUseProgram(program_);
+    glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
+    glUseProgram(skyProgram_);
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(kSkyHorizon));
+    glUseProgram(0);
     return true;
 }
 
@@ -203,8 +210,9 @@ glm::mat4 withoutScale(const glm::mat4& m) {
 
 }  // namespace
 
-void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
-                           const glm::vec4* slotColors, const Look& look) {
+void SceneRenderer::appendVertices(std::vector<Vertex>& out, const Mesh& mesh,
+                                   const glm::mat4& model, const glm::vec4* slotColors,
+                                   const Look& look) {
     if (look.last <= look.first) return;
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     uint8_t colors[4][4];
@@ -221,18 +229,10 @@ void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
         partModel[i + 1] = model * partPose(mesh.parts[i], look.phase);
         partNormal[i + 1] = glm::transpose(glm::inverse(glm::mat3(partModel[i + 1])));
     }
-    // The range of the triangle list is solid or see-through as a whole, and so is the run of
-    // unique vertices it uses.
-    size_t uniqueFirst = look.first == 0 ? 0 : mesh.uniqueSplit;
-    size_t uniqueLast = look.last >= mesh.vertices.size() ? mesh.unique.size() : mesh.uniqueSplit;
-    size_t base = out.vertices.size();
-    out.vertices.resize(base + (uniqueLast - uniqueFirst));
-    size_t firstIndex = out.indices.size();
-    out.indices.resize(firstIndex + (look.last - look.first));
-    uint32_t* index = out.indices.data() + firstIndex;
-    for (size_t i = look.first; i < look.last; ++i)
-        *index++ = static_cast<uint32_t>(base + mesh.indices[i] - uniqueFirst);
-    Vertex* v = out.vertices.data() + base;
+    const auto [uniqueFirst, uniqueLast] = uniqueRange(mesh, look);
+    size_t base = out.size();
+    out.resize(base + (uniqueLast - uniqueFirst));
+    Vertex* v = out.data() + base;
     for (size_t i = uniqueFirst; i < uniqueLast; ++i) {
         const MeshVertex& mv = mesh.unique[i];
         size_t part = mv.part <= parts ? mv.part : 0;
@@ -262,13 +262,61 @@ void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
     }
 }
 
+// The range of the triangle list is solid or see-through as a whole, and so is the run of
+// unique vertices it uses.
+std::pair<size_t, size_t> SceneRenderer::uniqueRange(const Mesh& mesh, const Look& look) {
+    size_t first = look.first == 0 ? 0 : mesh.uniqueSplit;
+    size_t last = look.last >= mesh.vertices.size() ? mesh.unique.size() : mesh.uniqueSplit;
+    return {first, last};
+}
+
+void SceneRenderer::appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
+                                  size_t base) {
+    if (look.last <= look.first) return;
+    const size_t uniqueFirst = uniqueRange(mesh, look).first;
+    size_t first = out.size();
+    out.resize(first + (look.last - look.first));
+    uint32_t* index = out.data() + first;
+    for (size_t i = look.first; i < look.last; ++i)
+        *index++ = static_cast<uint32_t>(base + mesh.indices[i] - uniqueFirst);
+}
+
+void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
+                           const glm::vec4* slotColors, const Look& look) {
+    const size_t base = out.vertices.size();
+    appendVertices(out.vertices, mesh, model, slotColors, look);
+    appendIndices(out.indices, mesh, look, base);
+}
+
+bool SceneRenderer::Item::sameLook(const Item& other) const {
+    if (mesh != other.mesh || model != other.model || look.grey != other.look.grey ||
+        seeThrough != other.seeThrough)
+        return false;
+    // The phase poses the moving parts only.
+    if (!mesh->parts.empty() && look.phase != other.look.phase) return false;
+    for (int s = 0; s < mesh->slotCount && s < 4; ++s)
+        if (slotColors[s] != other.slotColors[s]) return false;
+    return true;
+}
+
+int SceneRenderer::Item::pieces(Look out[2], bool into[2]) const {
+    // An object draws its triangles up to the see-through ones (all of a primitive's), into the
+    // see-through batch when a colour is see-through; a model's see-through panes after them.
+    out[0] = out[1] = look;
+    out[0].last = mesh->model ? mesh->firstSeeThrough : mesh->vertices.size();
+    into[0] = seeThrough;
+    if (!mesh->model) return 1;
+    out[1].first = mesh->firstSeeThrough;
+    out[1].last = mesh->vertices.size();
+    into[1] = true;
+    return 2;
+}
+
 void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
                             const Animation& animation, const Particles& particles, float aspect) {
     camera_ = screenCamera(scene, aspect);
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
     Frustum frustum(viewProj_);
-    opaque_.clear();
-    clear_.clear();
     drawnObjects_ = 0;
 
     items_.clear();
@@ -300,20 +348,19 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
                                 glm::length(glm::vec3(model[2]))});
         if (!frustum.sees(center, mesh->radius * reach)) continue;
 
-        glm::vec4 slotColors[4];
+        Item item;
         const Renderer* renderer = object.renderer();
         bool seeThrough = false;
         for (int s = 0; s < mesh->slotCount && s < 4; ++s) {
             const Material* m = nullptr;
             if (renderer && !renderer->materials.empty())
                 m = renderer->materials[std::min<size_t>(s, renderer->materials.size() - 1)];
-            slotColors[s] = m ? toVec(m->color) : toVec(entry.shape.color);
-            seeThrough = seeThrough || slotColors[s].a < 0.999f;
+            item.slotColors[s] = m ? toVec(m->color) : toVec(entry.shape.color);
+            seeThrough = seeThrough || item.slotColors[s].a < 0.999f;
         }
-        Item item;
+        item.object = &object;
         item.mesh = mesh;
         item.model = model;
-        std::copy(slotColors, slotColors + 4, item.slotColors);
         item.seeThrough = seeThrough;
         item.distance = glm::distance(center, camera_.position);
         item.look.phase = animation.phase(object);
@@ -326,26 +373,34 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
     // the ground, which lies under everything, last.
     std::sort(items_.begin(), items_.end(),
               [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    for (Item& item : items_) {
-        const Mesh& mesh = *item.mesh;
-        Look look = item.look;
-        if (mesh.model) {
-            look.last = mesh.firstSeeThrough;
-            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
-            look.first = mesh.firstSeeThrough;
-            look.last = mesh.vertices.size();
-            append(clear_, mesh, item.model, item.slotColors, look);
-        } else {
-            look.last = mesh.vertices.size();
-            append(item.seeThrough ? clear_ : opaque_, mesh, item.model, item.slotColors, look);
+    static const Mesh ground = makeGround();
+    Item groundItem;
+    groundItem.mesh = &ground;
+    groundItem.model = glm::translate(glm::mat4(1), {0, kGroundY, 0});
+    groundItem.slotColors[0] = kGroundColor;
+    items_.push_back(groundItem);
+
+    settle();
+    dynamic_.clear();
+    opaqueIndices_.clear();
+    clearIndices_.clear();
+    drawnVertices_ = 0;
+    const size_t residentCount = resident_.size();
+    for (const Item& item : items_) {
+        const Cached& cached = cache_[item.object];
+        Look look[2];
+        bool seeThrough[2];
+        const int pieces = item.pieces(look, seeThrough);
+        for (int k = 0; k < pieces; ++k) {
+            size_t base = cached.resident ? cached.base[k] : residentCount + dynamic_.size();
+            if (!cached.resident)
+                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k]);
+            appendIndices(seeThrough[k] ? clearIndices_ : opaqueIndices_, *item.mesh, look[k],
+                          base);
+            const auto [first, last] = uniqueRange(*item.mesh, look[k]);
+            if (look[k].last > look[k].first) drawnVertices_ += last - first;
         }
     }
-    static const Mesh ground = makeGround();
-    glm::vec4 groundColor[1] = {kGroundColor};
-    Look groundLook;
-    groundLook.last = ground.vertices.size();
-    append(opaque_, ground, glm::translate(glm::mat4(1), {0, kGroundY, 0}), groundColor,
-           groundLook);
 
     const Mesh* flake = primitiveMesh("box");
     const Mesh* puff = puffMesh();
@@ -362,7 +417,7 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
             Look look;
             look.last = piece->firstSeeThrough;
             const glm::vec4 pieceColors[4] = {color, color, color, color};
-            append(opaque_, *piece, model, pieceColors, look);
+            appendDynamic(false, *piece, model, pieceColors, look);
             continue;
         }
         if (p.round) {
@@ -377,9 +432,60 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
         look.last = (p.round ? puff : flake)->vertices.size();
         // Every slot of the piece's mesh in the piece's colour.
         const glm::vec4 pieceColors[4] = {color, color, color, color};
-        append(color.a < 0.999f ? clear_ : opaque_, p.round ? *puff : *flake, model, pieceColors,
-               look);
+        appendDynamic(color.a < 0.999f, p.round ? *puff : *flake, model, pieceColors, look);
     }
+}
+
+void SceneRenderer::appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
+                                  const glm::vec4* slotColors, const Look& look) {
+    const size_t base = resident_.size() + dynamic_.size();
+    const size_t before = dynamic_.size();
+    appendVertices(dynamic_, mesh, model, slotColors, look);
+    appendIndices(seeThrough ? clearIndices_ : opaqueIndices_, mesh, look, base);
+    drawnVertices_ += dynamic_.size() - before;
+}
+
+// An object whose look is the same as in the frame before has settled: its vertices are kept
+// in the resident part of the vertex buffer, made and sent once. The resident part is made
+// again whenever an object settles that is not in it (a building opened or painted, a press
+// over, an object that came into view).
+void SceneRenderer::settle() {
+    bool remake = false;
+    for (Item& item : items_) {
+        Cached& cached = cache_[item.object];
+        const bool settled = cached.known && cached.item.sameLook(item);
+        if (!settled) {
+            cached.item = item;
+            cached.known = true;
+            cached.resident = false;
+        }
+        cached.seen = frame_;
+        remake = remake || (settled && !cached.resident);
+    }
+    ++frame_;
+    if (!remake) return;
+    resident_.clear();
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it->second.resident = false;
+        if (it->second.seen + 1 != frame_)
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
+    for (const Item& item : items_) {
+        Cached& cached = cache_[item.object];
+        if (!cached.item.sameLook(item) || cached.resident) continue;
+        // Settled: the look kept from the frame before is this frame's.
+        Look look[2];
+        bool seeThrough[2];
+        const int pieces = item.pieces(look, seeThrough);
+        for (int k = 0; k < pieces; ++k) {
+            cached.base[k] = resident_.size();
+            appendVertices(resident_, *item.mesh, item.model, item.slotColors, look[k]);
+        }
+        cached.resident = true;
+    }
+    residentSent_ = false;
 }
 
 GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
@@ -423,9 +529,10 @@ GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
         glUseProgram(program_);
         glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(uCameraPos_, 1, glm::value_ptr(pose.position));
-        glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
-        upload(0, picture);
-        drawBatch(0, picture.indices.size());
+        sentViewProj_ = viewProj;
+        sentCameraPos_ = pose.position;
+        upload(1, picture);
+        drawBatch(1, picture.indices.size());
         glDisable(GL_CULL_FACE);
         glBindVertexArray(0);
     }
@@ -466,6 +573,47 @@ void SceneRenderer::drawBatch(int which, size_t count) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
 }
 
+void SceneRenderer::sendFrame() {
+    glBindVertexArray(vao_[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_[0]);
+    const size_t residentBytes = resident_.size() * sizeof(Vertex);
+    const size_t bytes = residentBytes + dynamic_.size() * sizeof(Vertex);
+    if (bytes > capacity_[0]) {
+        capacity_[0] = std::max(bytes, capacity_[0] * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_[0]), nullptr,
+                     GL_DYNAMIC_DRAW);
+        residentSent_ = false;
+    }
+    if (!residentSent_ && residentBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(residentBytes),
+                        resident_.data());
+    residentSent_ = true;
+    if (bytes > residentBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(residentBytes),
+                        static_cast<GLsizeiptr>(bytes - residentBytes), dynamic_.data());
+    // The solid triangles' indices, then the see-through ones': sent when they changed.
+    frameIndices_.assign(opaqueIndices_.begin(), opaqueIndices_.end());
+    frameIndices_.insert(frameIndices_.end(), clearIndices_.begin(), clearIndices_.end());
+    if (frameIndices_ == sentIndices_) return;
+    const size_t indexBytes = frameIndices_.size() * sizeof(uint32_t);
+    if (indexBytes > indexCapacity_[0]) {
+        indexCapacity_[0] = std::max(indexBytes, indexCapacity_[0] * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_[0]), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        frameIndices_.data());
+    sentIndices_.swap(frameIndices_);
+}
+
+void SceneRenderer::drawRange(size_t first, size_t count) {
+    if (!count) return;
+    ++drawCalls_;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+}
+
 void SceneRenderer::draw(int width, int height) {
     drawCalls_ = 1;  // the sky
     glViewport(0, 0, width, height);
@@ -475,8 +623,7 @@ void SceneRenderer::draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glDisable(GL_BLEND);
-    upload(0, opaque_);
-    upload(1, clear_);
+    sendFrame();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view flips z (the scene's axes are left-handed), so outer faces wind clockwise.
@@ -484,28 +631,32 @@ void SceneRenderer::draw(int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
-    glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
-    drawBatch(0, opaque_.indices.size());
+    // The program keeps its uniforms: only a moved camera sets them again.
+    if (viewProj_ != sentViewProj_ || camera_.position != sentCameraPos_) {
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+        glUniform3fv(uCameraPos_, 1, glm::value_ptr(camera_.position));
+        sentViewProj_ = viewProj_;
+        sentCameraPos_ = camera_.position;
+    }
+    drawRange(0, opaqueIndices_.size());
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
-    glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
-    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(kSkyHorizon));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_CULL_FACE);
     glUseProgram(program_);
+    glBindVertexArray(vao_[0]);
 
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawBatch(1, clear_.indices.size());
+    if (!clearIndices_.empty()) {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawRange(opaqueIndices_.size(), clearIndices_.size());
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

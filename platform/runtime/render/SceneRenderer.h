@@ -1,11 +1,15 @@
 #pragma once
 // Draws the 3D scene with OpenGL ES 3.0: a sky, the ground under the city, every active object
 // with a shape as a lit low-poly primitive in its materials' colours, and the particle pieces.
-// Each frame the visible objects are transformed on the CPU into one vertex batch (two with
-// the see-through ones), which is drawn with one call each: cheap for software renderers and
-// phones alike, and a material or transform change shows in the very next frame.
+// The visible objects are transformed on the CPU into one vertex buffer, drawn with one call for
+// the solid triangles and one for the see-through ones: cheap for software renderers and phones
+// alike. An object that looks as it did in the frame before keeps its vertices in the buffer
+// (the town, the lots, the trees: sent once, and again only when a look changes); only what
+// moves is transformed and sent each frame, and a change shows in the very next frame.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -44,7 +48,7 @@ class SceneRenderer {
     size_t drawnObjects() const { return drawnObjects_; }
     // The draw calls of the last draw.
     size_t drawCalls() const { return drawCalls_; }
-    size_t vertexCount() const { return opaque_.vertices.size() + clear_.vertices.size(); }
+    size_t vertexCount() const { return drawnVertices_; }
 
     struct Vertex {
         float position[3];
@@ -72,15 +76,38 @@ class SceneRenderer {
     };
     void append(Batch& out, const Mesh& mesh, const glm::mat4& model, const glm::vec4* slotColors,
                 const Look& look);
-    // One object to draw this frame.
+    static void appendVertices(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
+                               const glm::vec4* slotColors, const Look& look);
+    static void appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
+                              size_t base);
+    static std::pair<size_t, size_t> uniqueRange(const Mesh& mesh, const Look& look);
+    // One object to draw this frame (the ground's has no object).
     struct Item {
-        const Mesh* mesh;
-        glm::mat4 model;
-        glm::vec4 slotColors[4];
+        const GameObject* object = nullptr;
+        const Mesh* mesh = nullptr;
+        glm::mat4 model{1};
+        glm::vec4 slotColors[4]{};
         Look look;
-        bool seeThrough;
-        float distance;
+        bool seeThrough = false;
+        float distance = 0;
+        // Whether the object is drawn with the very same vertices as `other`.
+        bool sameLook(const Item& other) const;
+        // The one or two runs of triangles the object draws and whether each is see-through.
+        int pieces(Look out[2], bool seeThrough[2]) const;
     };
+    // What is kept of an object between frames: its look, and where its vertices lie in the
+    // resident part of the vertex buffer while it stays the same.
+    struct Cached {
+        Item item;
+        size_t base[2] = {0, 0};
+        uint64_t seen = 0;
+        bool known = false, resident = false;
+    };
+    void settle();
+    void appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
+                       const glm::vec4* slotColors, const Look& look);
+    void sendFrame();
+    void drawRange(size_t first, size_t count);
     void upload(int which, const Batch& batch);
     void drawBatch(int which, size_t count);
 
@@ -88,8 +115,17 @@ class SceneRenderer {
     GLuint vao_[2] = {0, 0}, vbo_[2] = {0, 0}, ebo_[2] = {0, 0}, skyVao_ = 0;
     size_t capacity_[2] = {0, 0}, indexCapacity_[2] = {0, 0};
     GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
-    Batch opaque_, clear_;
     std::vector<Item> items_;
+    std::unordered_map<const GameObject*, Cached> cache_;
+    uint64_t frame_ = 0;
+    // The frame's vertex buffer: the settled objects' vertices (sent when they change), then
+    // the moving ones' (sent each frame); one index list into it, solid then see-through.
+    std::vector<Vertex> resident_, dynamic_;
+    bool residentSent_ = false;
+    std::vector<uint32_t> opaqueIndices_, clearIndices_, frameIndices_, sentIndices_;
+    size_t drawnVertices_ = 0;
+    glm::mat4 sentViewProj_{0};
+    glm::vec3 sentCameraPos_{0};
     CameraPose camera_;
     glm::mat4 viewProj_{1};
     size_t drawnObjects_ = 0, drawCalls_ = 0;

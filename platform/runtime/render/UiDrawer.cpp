@@ -1,9 +1,9 @@
 #include "platform/runtime/render/UiDrawer.h"
 
+#include <imgui.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <imgui.h>
 
 #include "platform/runtime/render/GlObjects.h"
 
@@ -47,14 +47,18 @@ void pointAttributes(size_t firstVertex) {
     auto at = [firstVertex](size_t field) {
         return reinterpret_cast<const void*>(firstVertex + field);
     };
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          at(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          at(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           at(offsetof(ImDrawVert, col)));
 }
 
 // Without a base vertex (OpenGL ES 3.0) ImGui keeps each list's commands at offset 0.
-size_t cmdVertexOffset(const ImDrawList&) { return 0; }
+size_t cmdVertexOffset(const ImDrawList&) {
+    return 0;
+}
 
 // Grows a buffer bound at `target` to hold `bytes`, doubling.
 void reserve(GLenum target, size_t bytes, size_t& capacity) {
@@ -124,8 +128,8 @@ bool UiDrawer::sameAsSent(const ImDrawData& data) const {
         if (vertexEnd - listVertexStart_[n] != vertexBytes ||
             indexEnd - listIndexStart_[n] != indexBytes)
             return false;
-        if (vertexBytes &&
-            std::memcmp(sentVertices_.data() + listVertexStart_[n], list.VtxBuffer.Data, vertexBytes))
+        if (vertexBytes && std::memcmp(sentVertices_.data() + listVertexStart_[n],
+                                       list.VtxBuffer.Data, vertexBytes))
             return false;
         if (indexBytes &&
             std::memcmp(sentIndices_.data() + listIndexStart_[n], list.IdxBuffer.Data, indexBytes))
@@ -179,8 +183,9 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
     // The projection is a uniform of the program, kept between frames: set when it changes.
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-    const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f,
-                                  0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    const float projection[16] = {
+        2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0, (r + l) / (l - r),
+        (t + b) / (b - t), 0, 1};
     if (std::memcmp(projection, projection_, sizeof projection)) {
         std::memcpy(projection_, projection, sizeof projection);
         glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection_);
@@ -200,19 +205,21 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
     int scissor[4] = {-1, -1, -1, -1};
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        const size_t firstVertex =
-            listVertexStart_[n] + cmdVertexOffset(list) * sizeof(ImDrawVert);
+        const size_t firstVertex = listVertexStart_[n] + cmdVertexOffset(list) * sizeof(ImDrawVert);
         if (firstVertex != pointedAt_) {
             pointAttributes(firstVertex);
             pointedAt_ = firstVertex;
         }
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback) {
-                if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
+                if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cmd.UserCallback(&list, &cmd);
                 continue;
             }
-            const ImVec2 clipMin((cmd.ClipRect.x - offset.x) * scaleX, (cmd.ClipRect.y - offset.y) * scaleY);
-            const ImVec2 clipMax((cmd.ClipRect.z - offset.x) * scaleX, (cmd.ClipRect.w - offset.y) * scaleY);
+            const ImVec2 clipMin((cmd.ClipRect.x - offset.x) * scaleX,
+                                 (cmd.ClipRect.y - offset.y) * scaleY);
+            const ImVec2 clipMax((cmd.ClipRect.z - offset.x) * scaleX,
+                                 (cmd.ClipRect.w - offset.y) * scaleY);
             if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) continue;
             const int box[4] = {static_cast<int>(clipMin.x), static_cast<int>(height - clipMax.y),
                                 static_cast<int>(clipMax.x - clipMin.x),
