@@ -372,14 +372,15 @@ TEST_F(WindowTest, TheGearsSettingsAreKeptBesideTheSaveAndNotAmongItsKeys) {
                        [](const Settings& s) { return !s.music; }));  // music off
     EXPECT_TRUE(choose(layout.choiceRect(fit, 2, 0).centre(),
                        [](const Settings& s) { return s.frameRate == 30; }));  // 30 a second
-    EXPECT_TRUE(choose(layout.choiceRect(fit, 3, 1).centre(),
-                       [](const Settings& s) { return s.fullResolution; }));  // full 3D detail
+    EXPECT_TRUE(choose(layout.choiceRect(fit, 3, 0).centre(), [](const Settings& s) {
+        return !s.fullResolution;
+    }));  // automatic 3D detail
     EXPECT_EQ(game_->stop(10s), 0) << "see " << dir_ << "/game.log";
     xvfb_->stop(5s);
 
     std::ifstream in(settingsPathIn(dir_ + "/store"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30, true})) << text;
+    EXPECT_EQ(settingsFromJson(text), (Settings{false, true, 30, false})) << text;
     GameStore opened = storeAfterwards();
     ASSERT_TRUE(opened.store);
     for (const char* key : {"music", "sounds", "frameRate", "settings"})

@@ -48,6 +48,7 @@ TEST(Settings, WhatIsWrongInTheTextKeepsItsDefaultAndIsNamed) {
         {"{\"sounds\": \"off\", \"frameRate\": 30}", {true, true, 30}, "\"sounds\""},
         {"{\"frameRate\": 45}", {}, "\"frameRate\""},
         {"{\"fullResolution\": true}", {true, true, 60, true}, ""},
+        {"{\"fullResolution\": false}", {true, true, 60, false}, ""},  // Auto
         {"{\"fullResolution\": \"yes\"}", {}, "\"fullResolution\""},
         {"{\"frameRate\": 30.5}", {}, "\"frameRate\""},
         {"{\"frameRate\": 1e30}", {}, "\"frameRate\""},

@@ -14,9 +14,11 @@ struct Settings {
     bool music = true;
     bool sounds = true;
     int frameRate = 60;  // the highest frame rate: 30 or 60
-    // The 3D view always at the screen's full resolution; otherwise drawn with fewer pixels
-    // while frames run over their time (a busy phone).
-    bool fullResolution = false;
+    // The 3D view always at the screen's full resolution (the default: where the GPU is the
+    // CPU, as with a browser's software WebGL, a smaller picture stretched over the screen costs
+    // what it saves); otherwise ("Auto") drawn with fewer pixels while frames run over their
+    // time (a busy phone).
+    bool fullResolution = true;
 
     bool operator==(const Settings&) const = default;
 };

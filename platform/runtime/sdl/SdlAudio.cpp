@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace spinville::runtime {
 
@@ -98,7 +99,8 @@ void SdlAudio::updateMusic() {
 Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second;
-    std::string path = folder_ + "/" + clip + ".wav";
+    std::string path = folder_ + "/" + clip + ".ogg";
+    if (!std::filesystem::exists(path)) path = folder_ + "/" + clip + ".wav";
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c)
         std::fprintf(stderr, "spinville: sound %s cannot be played: %s\n", path.c_str(),

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: each sound source plays its clip once at its volume and is playing
-// while one of its clips still sounds. The clips are WAV files named after them
-// (assets/audio/<clip>.wav). With no sound device the game runs silent, and a source then
+// while one of its clips still sounds. The clips are sound files named after them
+// (assets/audio/<clip>.ogg, Ogg Vorbis, where there is one, as in a page, which downloads the
+// smaller file; else <clip>.wav). With no sound device the game runs silent, and a source then
 // counts as playing for its clip's length, as it would with sound. The same holds while the
 // player has switched sounds off, so that no game rule notices the setting.
 //
