@@ -70,8 +70,14 @@ struct Page {
     LocalStorage storage;
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
+    bool left = false;  // the game moved to another tab
 };
 Page* page = nullptr;
+
+GameRuntime* runningGame() {
+    return page && !page->left && page->runtime && page->runtime->running() ? page->runtime.get()
+                                                                            : nullptr;
+}
 
 std::vector<std::string> browserLanguages() {
     std::vector<std::string> list;
@@ -133,10 +139,7 @@ RuntimeSettings pageSettings() {
     } else {
         s.openStore = openBrowserStore;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
-        addPageSaveCodes(s, page->storage, [] {
-            return page && page->runtime && page->runtime->running() ? page->runtime.get()
-                                                                     : nullptr;
-        });
+        addPageSaveCodes(s, page->storage, runningGame);
     }
     return s;
 }
@@ -157,10 +160,6 @@ void frame() {
     }
 }
 
-GameRuntime* runningGame() {
-    return page && page->runtime && page->runtime->running() ? page->runtime.get() : nullptr;
-}
-
 }  // namespace
 
 }  // namespace spinville::web
@@ -170,6 +169,16 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+}
+
+// The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
+// draws no more frames and answers no more page events.
+EMSCRIPTEN_KEEPALIVE void spinville_leave() {
+    auto* game = spinville::web::runningGame();
+    if (!game) return;
+    game->setPaused(true);
+    spinville::web::page->left = true;
+    emscripten_cancel_main_loop();
 }
 
 // The music's file has been written to the assets' audio folder.
