@@ -5,20 +5,23 @@
 //
 // The playing tab holds the Web Lock "spinville-game" for as long as it plays, and the game
 // starts (and reads its save) only once the lock is this tab's: window.spinvilleTurn resolves
-// then. "Play here" asks the playing tab on a BroadcastChannel to hand the game over: it pauses
-// the game (its pause writes what it holds), waits until its store has committed everything,
-// stops the store and the game's frames, shows the screen and only then frees the lock, so the
-// taker starts from exactly the game the other left. A tab that does not answer in time (frozen
-// or discarded in the background) has the lock stolen from it: it stops its store the moment it
-// learns of that, before it could write again.
+// then; a tab that finds the game taken waits in the lock's queue behind the screen, and plays
+// once the other tab is closed. "Play here" asks the playing tab on a BroadcastChannel to hand
+// the game over: it pauses the game (its pause writes what it holds), waits until its store has
+// committed everything, stops the store and the game's frames and shows the screen; only then
+// does the taker take the lock from it, so it starts from exactly the game the other left. A
+// tab that does not answer in time (frozen or discarded in the background) has the lock stolen
+// from it all the same: it stops its store the moment it learns of that, before it could write
+// again.
 "use strict";
 
 (function oneGamePerBrowser() {
   const LOCK = "spinville-game";
   const CHANNEL = "spinville-game";
-  // localStorage: which tab took the game last. A tab that was frozen while another stole the
-  // lock reads it when it comes back, before its game could run a frame or a pause handler.
-  const HOLDER_KEY = "spinville-playing-tab";
+  // localStorage: written last by a tab that handed the game over. Another tab's localStorage
+  // catches up with this tab's writes a little later, in the order they were written: the
+  // taker starts once it sees this mark, and so sees every value written before it.
+  const HANDED_OVER_KEY = "spinville-handed-over";
   // sessionStorage: "Play here" in a tab whose game was stopped reloads it to take over.
   const TAKE_KEY = "spinville-play-here";
   // How long "Play here" waits for the playing tab to answer, and then for it to hand over.
@@ -65,20 +68,15 @@
     return window.spinvilleSave;
   }
 
-  function readHolder() {
-    try {
-      return localStorage.getItem(HOLDER_KEY);
-    } catch (e) {
-      return null;  // storage blocked: the lock alone keeps the game to one tab
-    }
-  }
+  // Which client of the lock manager this tab is, read once it holds the lock.
+  let ownClient = null;
 
   function play() {
     state = "playing";
-    try {
-      localStorage.setItem(HOLDER_KEY, tabId);
-    } catch (e) {
-    }
+    ownClient = navigator.locks ? navigator.locks.query().then(({held}) => {
+      const lock = held.find((l) => l.name === LOCK);
+      return lock ? lock.clientId : null;
+    }) : null;
     hideScreen();
     grantTurn();
   }
@@ -101,14 +99,16 @@
     if (state !== "playing" && state !== "handing-over") return;
     state = "left";
     stopHere();
-    releaseLock = null;
     showScreen("left");
   }
 
-  // Another tab asked for the game: hand it over whole, then free the lock.
-  async function handOver() {
+  // Another tab asked for the game: hand it over whole. The lock stays this tab's until the
+  // taker steals it, so that no tab waiting in the lock's queue slips in between; a taker that
+  // went away meanwhile leaves it to the queue after HANDOVER_MS.
+  async function handOver(taker) {
     if (state !== "playing") return;
     state = "handing-over";
+    if (channel) channel.postMessage({handingOver: tabId, to: taker});
     if (game()) game()._spinville_on_hidden(1);  // the game's pause writes what it holds
     try {
       if (save()) await save().commitNow();
@@ -119,9 +119,15 @@
     state = "left";
     stopHere();
     showScreen("left");
-    const release = releaseLock;
-    releaseLock = null;
-    if (release) release();
+    const mark = tabId + " to " + taker;
+    try {
+      localStorage.setItem(HANDED_OVER_KEY, mark);
+    } catch (e) {
+    }
+    if (channel) channel.postMessage({handedOver: tabId, to: taker, mark});
+    setTimeout(() => {
+      if (releaseLock) releaseLock();
+    }, HANDOVER_MS);
   }
 
   // Asks for the lock; resolves true once this tab holds it, false when it is busy and
@@ -138,17 +144,57 @@
         resolve(true);
         return new Promise((release) => { releaseLock = release; });
       }).catch((e) => {
-        if (held) lost();
-        else reject(e);
+        if (!held) {
+          reject(e);
+          return;
+        }
+        releaseLock = null;
+        lost();
       });
     });
   }
 
-  // "Play here": the playing tab is asked to hand over; one that does not answer within
-  // ANSWER_MS, or does not free the lock within HANDOVER_MS, loses it anyway.
-  async function takeOver() {
+  // Resolves once this tab's localStorage shows the mark the tab that handed over wrote last
+  // (at once for none, or after HANDOVER_MS when it never comes: storage blocked there).
+  function markSeen(mark) {
+    const seen = () => {
+      try {
+        return localStorage.getItem(HANDED_OVER_KEY) === mark;
+      } catch (e) {
+        return true;
+      }
+    };
+    if (!mark || seen()) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        window.removeEventListener("storage", check);
+        clearTimeout(timer);
+        resolve();
+      };
+      const check = () => { if (seen()) done(); };
+      const timer = setTimeout(done, HANDOVER_MS);
+      window.addEventListener("storage", check);
+    });
+  }
+
+  // Waits in the lock's queue: the game starts here once the tab that plays is closed.
+  const queue = new AbortController();
+  function waitInQueue() {
+    state = "waiting";
+    showScreen("waiting");
+    requestLock({signal: queue.signal}).then(() => {
+      if (state === "waiting" || state === "taking") play();
+    }, (e) => {
+      if (e.name !== "AbortError") console.warn("waiting for the game failed: " + e.message);
+    });
+  }
+
+  // "Play here": the playing tab is asked to hand the game over and says when it has; then this
+  // tab takes the lock. One that does not answer within ANSWER_MS, or has not handed over
+  // within HANDOVER_MS, loses it anyway.
+  function takeOver() {
     if (state === "left") {
-      // The game of this page was stopped: a fresh page takes over and reads the save anew.
+      // This page's game was stopped: a fresh page takes over and reads the save anew.
       sessionStorage.setItem(TAKE_KEY, "1");
       location.reload();
       return;
@@ -156,50 +202,60 @@
     if (state !== "waiting" && state !== "starting") return;
     state = "taking";
     showScreen("taking");
-    const queued = new AbortController();
     let answered = false;
-    const answer = (e) => {
-      if (e.data && e.data.handingOver && e.data.to === tabId) answered = true;
-    };
-    if (channel) channel.addEventListener("message", answer);
     const timers = [];
-    const steal = () => {
-      if (state !== "taking") return;
-      queued.abort();
-      requestLock({steal: true}).then(play);
-    };
-    timers.push(setTimeout(() => { if (!answered) steal(); }, ANSWER_MS));
-    timers.push(setTimeout(steal, HANDOVER_MS));
-    if (channel) channel.postMessage({take: tabId});
-    try {
-      await requestLock({signal: queued.signal});
-      if (state === "taking") play();
-    } catch (e) {
-      if (e.name !== "AbortError") throw e;  // aborted: the steal takes it from here
-    } finally {
+    const take = (mark) => {
       timers.forEach(clearTimeout);
       if (channel) channel.removeEventListener("message", answer);
-    }
+      if (state !== "taking") return;  // the queue gave it already
+      queue.abort();
+      requestLock({steal: true}).then(() => markSeen(mark)).then(play);
+    };
+    const answer = (e) => {
+      if (!e.data || e.data.to !== tabId) return;
+      if (e.data.handingOver) answered = true;
+      if (e.data.handedOver) take(e.data.mark);
+    };
+    if (channel) channel.addEventListener("message", answer);
+    timers.push(setTimeout(() => { if (!answered) take(null); }, ANSWER_MS));
+    timers.push(setTimeout(() => take(null), HANDOVER_MS));
+    if (channel) channel.postMessage({take: tabId});
   }
 
   if (channel) {
     channel.addEventListener("message", (e) => {
-      if (!e.data || !e.data.take || e.data.take === tabId || state !== "playing") return;
-      channel.postMessage({handingOver: tabId, to: e.data.take});
-      handOver();
+      if (e.data && e.data.take && e.data.take !== tabId) handOver(e.data.take);
     });
   }
 
-  // Back from the background, the game runs nothing before this tab has made sure it still
-  // holds it: these listeners come before the game's own.
-  const checkHolder = () => {
-    const holder = readHolder();
-    if (state === "playing" && holder && holder !== tabId) lost();
-  };
-  document.addEventListener("visibilitychange", checkHolder);
-  document.addEventListener("resume", checkHolder);
-  window.addEventListener("pageshow", checkHolder);
-  window.addEventListener("focus", checkHolder);
+  // A tab frozen in the background learns that the lock was taken from it only some time after
+  // it runs again, and may draw frames before that. So whenever it comes back (unfrozen, shown
+  // again), its game is held, with no frame and no write, until the lock manager says whether
+  // this tab still holds the lock. These listeners come before the game's own.
+  let checking = false;
+  function checkTurn() {
+    if (state !== "playing" || checking || !ownClient) return;
+    checking = true;
+    if (game()) game()._spinville_hold(1);
+    Promise.all([ownClient, navigator.locks.query()]).then(([own, {held}]) => {
+      checking = false;
+      if (state !== "playing") return;
+      const holder = held.find((l) => l.name === LOCK);
+      if (!holder || (own && holder.clientId !== own)) {
+        lost();
+        return;
+      }
+      if (game()) {
+        game()._spinville_hold(0);
+        game()._spinville_on_hidden(document.visibilityState === "hidden" ? 1 : 0);
+      }
+    });
+  }
+  document.addEventListener("resume", checkTurn);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible") checkTurn();
+  });
+  window.addEventListener("pageshow", checkTurn);
 
   document.getElementById("play-here").addEventListener("click", takeOver);
 
@@ -213,15 +269,9 @@
   }
   if (sessionStorage.getItem(TAKE_KEY)) {
     sessionStorage.removeItem(TAKE_KEY);
+    waitInQueue();
     takeOver();
     return;
   }
-  requestLock({ifAvailable: true}).then((held) => {
-    if (held) {
-      play();
-    } else {
-      state = "waiting";
-      showScreen("waiting");
-    }
-  });
+  requestLock({ifAvailable: true}).then((held) => (held ? play() : waitInQueue()));
 })();

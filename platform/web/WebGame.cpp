@@ -71,6 +71,7 @@ struct Page {
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
     bool left = false;  // the game moved to another tab
+    bool held = false;  // no frame and no page event until the page knows the game is still its
 };
 Page* page = nullptr;
 
@@ -145,6 +146,7 @@ RuntimeSettings pageSettings() {
 }
 
 void frame() {
+    if (page->held) return;
     GameRuntime& runtime = *page->runtime;
     // The browser calls at the display's rate; the game draws at its own pace (30 frames a
     // second while nothing moves, or as the player chose).
@@ -168,7 +170,14 @@ void frame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
+    if (spinville::web::page && spinville::web::page->held) return;  // told again on release
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+}
+
+// Back from the background, the page holds the game (1) until it knows the game is still this
+// tab's (tabs.js), then releases it (0).
+EMSCRIPTEN_KEEPALIVE void spinville_hold(int held) {
+    if (spinville::web::page) spinville::web::page->held = held != 0;
 }
 
 // The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
