@@ -109,7 +109,10 @@
     if (state !== "playing") return;
     state = "handing-over";
     if (channel) channel.postMessage({handingOver: tabId, to: taker});
-    if (game()) game()._spinville_on_hidden(1);  // the game's pause writes what it holds
+    if (game()) {
+      game()._spinville_hold(0);  // a check of the lock may be under way
+      game()._spinville_on_hidden(1);  // the game's pause writes what it holds
+    }
     try {
       if (save()) await save().commitNow();
     } catch (e) {
