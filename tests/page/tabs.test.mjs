@@ -3,7 +3,8 @@
 // rise; "Play here" moves the game whole (the old window shows the screen and writes nothing
 // more, the new one starts from exactly the save the old one left) and moves it back; a window
 // that does not answer (frozen) loses the game all the same and writes nothing when it wakes;
-// closing the playing window lets a new one play at once; without Web Locks the game plays.
+// closing the playing window lets a new one play at once, and one that waited plays once the
+// playing one is closed; without Web Locks the game plays.
 // Usage: node tabs.test.mjs BUILD_WEB_DIR
 import {closeAll, ErrorWatch, get, launch, openGame, PHONE, scratchDir, serve, steps, tapObject,
         waitForValue} from "./harness.mjs";
@@ -187,12 +188,18 @@ await steps([
     if (late.length) throw new Error(`written after losing the game: ${JSON.stringify(late)}`);
     await checkPlayersGame(second);
   }],
-  ["closing the playing window lets a new one play at once", async () => {
+  ["closing the playing window lets a new one play at once, and then one that waited", async () => {
     await second.close();
     third = await gameWindow();
     await openGame(third, server.url);
     await checkPlayersGame(third);
-    await first.waitForFunction(() => !document.getElementById("elsewhere").hidden);
+    const waiting = await gameWindow();
+    await waiting.goto(`${server.url}?testapi`, {waitUntil: "load"});
+    await waitForScreen(waiting, WAITING);
+    await third.close();
+    await waitForGame(waiting);
+    await checkPlayersGame(waiting);
+    third = waiting;
   }],
   ["without Web Locks the game plays as it always did", async () => {
     await first.close();
