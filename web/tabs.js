@@ -27,6 +27,8 @@
   // How long "Play here" waits for the playing tab to answer, and then for it to hand over.
   const ANSWER_MS = 2000;
   const HANDOVER_MS = 10000;
+  // How long a page without Web Locks says that it cannot keep the game to one tab.
+  const NOTE_MS = 8000;
 
   const tabId = (crypto.randomUUID ? crypto.randomUUID() : String(Math.random()).slice(2));
   const channel = "BroadcastChannel" in window ? new BroadcastChannel(CHANNEL) : null;
@@ -265,8 +267,10 @@
   if (!navigator.locks) {
     // No Web Locks (an old browser, or a page reached over plain http from another machine):
     // nothing can keep a second tab out, so this one plays as the game always did.
-    console.warn("this browser cannot keep the game to one tab (no Web Locks): " +
-                 "play it in one tab at a time");
+    console.warn("this browser cannot keep the game to one tab (no Web Locks)");
+    const note = document.getElementById("one-tab-note");
+    note.hidden = false;
+    setTimeout(() => { note.hidden = true; }, NOTE_MS);
     play();
     return;
   }

@@ -201,7 +201,7 @@ await steps([
     await checkPlayersGame(waiting);
     third = waiting;
   }],
-  ["without Web Locks the game plays as it always did", async () => {
+  ["without Web Locks the game plays as it always did, and says it cannot keep to one tab", async () => {
     await first.close();
     await third.close();
     const old = await gameWindow();
@@ -210,6 +210,11 @@ await steps([
     });
     await openGame(old, server.url);
     await checkPlayersGame(old);
+    const note = await old.evaluate(() => {
+      const shown = document.getElementById("one-tab-note");
+      return shown && !shown.hidden ? shown.textContent : null;
+    });
+    if (!note || !note.includes("one tab")) throw new Error(`the page says ${note}`);
   }],
   watch.step(),
 ], () => closeAll(browser, server, profile));
