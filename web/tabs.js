@@ -70,15 +70,16 @@
     return window.spinvilleSave;
   }
 
-  // Which client of the lock manager this tab is, read once it holds the lock.
+  // Which client of the lock manager this tab is, read once it holds the lock (null when it
+  // plays without one).
   let ownClient = null;
 
   function play() {
     state = "playing";
-    ownClient = navigator.locks ? navigator.locks.query().then(({held}) => {
+    ownClient = releaseLock && navigator.locks.query().then(({held}) => {
       const lock = held.find((l) => l.name === LOCK);
       return lock ? lock.clientId : null;
-    }) : null;
+    });
     hideScreen();
     grantTurn();
   }
@@ -264,14 +265,19 @@
 
   document.getElementById("play-here").addEventListener("click", takeOver);
 
-  if (!navigator.locks) {
-    // No Web Locks (an old browser, or a page reached over plain http from another machine):
-    // nothing can keep a second tab out, so this one plays as the game always did.
-    console.warn("this browser cannot keep the game to one tab (no Web Locks)");
+  // No Web Locks (an old browser, or a page reached over plain http from another machine), or
+  // locks refused to the page: nothing can keep a second tab out, so this one plays as the game
+  // always did, and says so for a while.
+  function playUnguarded(why) {
+    console.warn("this browser cannot keep the game to one tab: " + why);
     const note = document.getElementById("one-tab-note");
     note.hidden = false;
     setTimeout(() => { note.hidden = true; }, NOTE_MS);
     play();
+  }
+
+  if (!navigator.locks) {
+    playUnguarded("it has no Web Locks");
     return;
   }
   if (sessionStorage.getItem(TAKE_KEY)) {
@@ -280,5 +286,6 @@
     takeOver();
     return;
   }
-  requestLock({ifAvailable: true}).then((held) => (held ? play() : waitInQueue()));
+  requestLock({ifAvailable: true}).then((held) => (held ? play() : waitInQueue()),
+                                        (e) => playUnguarded(e.message));
 })();
