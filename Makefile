@@ -26,8 +26,9 @@ PLAY_PACKAGES = cmake make g++ pkg-config ninja-build \
                 libstb-dev libgl1-mesa-dri fonts-dejavu-core
 # The browser build: emscripten, the ICU tools that trim ICU's data, fonttools to cut the font
 # down to the UI's characters, dpkg-dev for apt-get source, node.js for emscripten, python3 for
-# the service worker and make play-web's server.
-WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs python3
+# the service worker and make play-web's server, vorbis-tools to pack the page's sounds as Ogg
+# Vorbis.
+WEB_PACKAGES = emscripten icu-devtools fonttools dpkg-dev nodejs python3 vorbis-tools
 # make package: the Debian package's tools and its checks.
 PACKAGE_PACKAGES = dpkg-dev lintian desktop-file-utils appstream
 # The suite on top of those: the format check's clang-format, the scene checks' python3, the

@@ -3,6 +3,7 @@
 #include <unicode/calendar.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -94,8 +95,9 @@ std::unique_ptr<icu::SimpleDateFormat> dateTimeFormat(const icu::Locale& locale)
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
     if (U_FAILURE(status)) throw UnknownLocale("no date patterns for this locale");
-    // The fields are the local wall clock already; ICU's own zone data must not shift them.
-    format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    // The fields are the local wall clock already; ICU's own zone data must not shift them. A
+    // zone of offset 0 made here needs none of ICU's zone data (the page ships none).
+    format->adoptTimeZone(new icu::SimpleTimeZone(0, icu::UnicodeString(u"UTC")));
     format->setLenient(false);
     return format;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emscripten, once, into a cache folder shared by
-# every checkout: SDL2, SDL2_mixer (WAV only), Dear ImGui, ICU with data trimmed to the game's
+# every checkout: SDL2, SDL2_mixer (WAV and Ogg Vorbis), Dear ImGui, ICU with data trimmed to the game's
 # locales, stb_image and stb_image_write, GoogleTest, and copies of the header-only libraries.
 # The folder's name carries a hash of the source versions, the compiler and these scripts (their
 # comments left out), so a change to any of them builds a new copy, and the build of a new copy
@@ -66,7 +66,7 @@ build_sdl() {
   emcmake cmake -S "$MIXER_SRC" -B "$work/mixer" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_SAMPLES=OFF
   cmake --build "$work/mixer" --target install
 }

@@ -90,6 +90,33 @@ done
 grep -vxF curr/pool.res "$scratch/keep.txt" >"$scratch/keep-without-pool.txt"
 mv "$scratch/keep-without-pool.txt" "$scratch/keep.txt"
 
+# The main tree's bundles hold every calendar system's names and patterns; the game's date
+# texts are Gregorian in every locale it is offered in (none of them defaults to another
+# calendar), so each kept bundle keeps its Gregorian calendar and the generic one that it falls
+# back to. Rebuilt with the tree's pool of keys, which stays. The root bundle stays whole (derb
+# cannot dump all of it), as does any other that derb cannot dump.
+mkdir -p "$scratch/main-text"
+for item in $(grep -v / "$scratch/keep.txt" | grep -E "$locale_item" | grep -vxE "(root|res_index)\.res"); do
+  name=$(basename "$item" .res)
+  (cd "$scratch/items" && derb -d "$scratch/main-text" "./$name.res" 2>/dev/null)
+  # A bundle that derb could not dump to its last brace stays as it is.
+  [[ "$(tail -n 1 "$scratch/main-text/$name.txt" 2>/dev/null)" == "}" ]] || continue
+  awk '
+    /^    calendar *\{ *$/ { incal = 1; print; next }
+    incal && /^    \}/ { incal = 0 }
+    incal && skipping { if ($0 ~ /^        \}/) skipping = 0; next }
+    incal && /^        [^ }]/ {
+      calendar = $0; sub(/^ +/, "", calendar); sub(/[:{ ].*/, "", calendar)
+      if (calendar != "gregorian" && calendar != "generic" && calendar != "default") {
+        if ($0 ~ /\{ *$/) skipping = 1
+        next
+      }
+    }
+    { print }' "$scratch/main-text/$name.txt" >"$scratch/main-text/$name.kept.txt"
+  genrb -q -s "$scratch/main-text" -d "$scratch/items" --usePoolBundle "$scratch/items" \
+    "$name.kept.txt"
+done
+
 # Items of no locale in the main tree (the other trees are left out whole), except the res_index
 # rebuilt above and those of APIs the game never calls. Codepage converters (.cnv), stringprep
 # profiles (.spp) and spoof-check confusables (.cfu) go by their kind, the rest by name:
@@ -100,6 +127,7 @@ unused_items=(
   ulayout.icu uemoji.icu                        # layout and emoji character properties
   langInfo.res                                  # locale matching
   metaZones.res windowsZones.res                # zone names, Windows ids: the texts name no zone
+  zoneinfo64.res                                # the zone database: the texts' zone is made in code
   units.res grammaticalFeatures.res             # measure units
   plurals.res pluralRanges.res                  # plural rules
   dayPeriods.res                                # "in the morning": the texts say AM/PM
@@ -108,6 +136,18 @@ unused_items=(
 printf '%s\n' "${unused_items[@]}" >"$scratch/unused.txt"
 grep -v / "$scratch/all.txt" | grep -vE "$locale_item" | grep -vE '\.(cnv|spp|cfu)$' |
   grep -vxFf "$scratch/unused.txt" >>"$scratch/keep.txt" || true
+
+# The supplemental data keeps what dates, numbers and locale fallback read; the tables of
+# territories' languages and populations, subdivisions, language matching and currency codes go.
+supplemental_unused="territoryInfo|languageData|subdivisionContainment|languageMatchingNew|codeMappingsCurrency"
+(cd "$scratch/items" && derb -d "$scratch/main-text" ./supplementalData.res 2>/dev/null)
+if [[ "$(tail -n 1 "$scratch/main-text/supplementalData.txt" 2>/dev/null)" == "}" ]]; then
+  awk -v unused="^($supplemental_unused)\$" '
+    /^    [A-Za-z]/ { table = $1; sub(/[:{].*/, "", table); dropping = table ~ unused }
+    dropping { if ($0 ~ /^    \}/) dropping = 0; next }
+    { print }' "$scratch/main-text/supplementalData.txt" >"$scratch/main-text/supplementalData.kept.txt"
+  genrb -q -s "$scratch/main-text" -d "$scratch/items" supplementalData.kept.txt
+fi
 
 rm -f "$out"
 icupkg -tl -a "$scratch/keep.txt" -s "$scratch/items" new "$out"

@@ -1,7 +1,8 @@
 // A player on a phone: a new game starts (its music fetched after the first frame), a tap on
 // the buy sign buys parcel 1, its building opens from the panel, a reload and a browser restart
-// keep it, hiding the page saves the time of leaving, the page is an installable app that
-// starts offline on a second visit, and no page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
+// keep it, the sounds those taps play are read from the page's Ogg Vorbis files, hiding the page
+// saves the time of leaving, the page is an installable app that starts offline on a second
+// visit, and no page logs an error. Usage: node play.test.mjs BUILD_WEB_DIR
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
@@ -16,10 +17,13 @@ const profile = scratchDir("profile");
 const watch = new ErrorWatch();
 let browser = await launch(profile);
 let page;
+// What the game printed on the page's console (its standard output and error).
+const printed = [];
 
 await steps([
   ["a new game starts", async () => {
     page = await phonePage(browser, watch);
+    page.on("console", (m) => printed.push(m.text()));
     await openGame(page, server.url);
     await waitForValue(page, "Parsel", "0");
     await waitForValue(page, "Coins", "1e-08");
@@ -54,6 +58,13 @@ await steps([
     await tapObject(page, "farm1");
     await tapObject(page, "upgradeButton");
     await waitForValue(page, "Bina1", "1");
+  }],
+  ["the sounds of those taps play from the preloaded Ogg Vorbis files", async () => {
+    const sounds = await page.evaluate(() => FS.readdir("/assets/audio"));
+    if (!sounds.includes("build.ogg") || sounds.some((f) => f.endsWith(".wav") && f !== "music.wav"))
+      throw new Error(`the page's sounds: ${sounds.join(", ")}`);
+    const trouble = printed.filter((l) => /no sound device|cannot be played/.test(l));
+    if (trouble.length) throw new Error(trouble.join("\n"));
   }],
   ["a reload keeps it", async () => {
     await openGame(page, server.url);

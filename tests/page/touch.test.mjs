@@ -21,6 +21,18 @@ async function waitForControl(name, shown = true, timeout = 20000) {
                              {timeout}, name, shown);
 }
 
+// Waits until the control `name` stands still: the same point in four frames of the browser in
+// a row (a panel slides in, and a tap on it while it moves lands where the control was).
+async function waitForRest(name, timeout = 20000) {
+  await page.waitForFunction((n) => {
+    const at = JSON.stringify(window.spinville.controlPoint(n));
+    const seen = (window.restSeen = window.restSeen || {});
+    if (seen[n]?.at === at) ++seen[n].frames;
+    else seen[n] = {at, frames: 1};
+    return at !== "null" && seen[n].frames >= 4;
+  }, {timeout, polling: "raf"}, name);
+}
+
 // Touches that start and end in one task of the page, so within one frame of the game.
 const quickTaps = (points) => page.evaluate((points) => {
   const canvas = document.getElementById("canvas");
@@ -95,6 +107,7 @@ await steps([
     await waitForControl("gear");
     await quickTaps([await controlPoint("gear")]);
     await waitForControl("settings-close");
+    await waitForRest("music-off");
   }],
   ["two quick taps in one frame: music off, then the close button", async () => {
     const off = await controlPoint("music-off");
