@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -281,9 +283,9 @@ size_t SaveFileStore::entriesSize(const StoredEntries& entries) {
     return size;
 }
 
-// The value to write under `key`, or nullptr (with a warning) when the write would make the
+// The entry to write under `key`, or nullptr (with a warning) when the write would make the
 // saved game larger than one record holds: the reader would refuse that file.
-StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
+StoredEntries::value_type* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
     if (!storable(key)) return nullptr;
     auto it = entries_.find(key);
     size_t before =
@@ -298,53 +300,68 @@ StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
     }
     entriesSize_ = total;
     if (it == entries_.end()) it = entries_.emplace(std::string(key), StoredValue{}).first;
-    return &it->second;
+    return &*it;
 }
 
+// In memory at once, for every read; in the file at the next commit.
 void SaveFileStore::write(std::string_view key, const StoredValue& value) {
-    if (value.type == StoredValue::Type::Text) {
-        StoredValue* v = slotFor(key, 1 + value.text.size());
-        if (!v) return;
-        *v = value;
-        appendText(key, value.text);
-        return;
-    }
-    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
-    if (!v) return;
-    *v = value;
-    v->text.clear();
-    unsigned char bytes[stored_encoding::kNumberSize];
-    if (value.type == StoredValue::Type::Int)
-        stored_encoding::encodeInt(value.intValue, bytes);
-    else
-        stored_encoding::encodeFloat(value.floatValue, bytes);
-    appendSet(key, bytes, sizeof bytes);
+    const bool text = value.type == StoredValue::Type::Text;
+    StoredEntries::value_type* entry =
+        slotFor(key, text ? 1 + value.text.size() : stored_encoding::kNumberSize);
+    if (!entry) return;
+    entry->second = value;
+    if (!text) entry->second.text.clear();
+    touch(entry);
 }
 
-// The sequence number rises only once there is room: a rebuild writes the contents (with this
-// write already in them) under the number before, so that the record that follows comes after it.
-void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, size_t size) {
-    size_t n = save_format::setRecordSize(key, size);
-    unsigned char* out = reserve(n);
-    ++sequence_;
-    if (out) {
-        save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
-    }
+// A frame that writes a few keys again and again (a loop without frames, say) keeps the list
+// of its keys to about the size of the contents.
+void SaveFileStore::touch(StoredEntries::value_type* entry) {
+    touched_.push_back(entry);
+    if (touched_.size() <= 2 * entries_.size() + 64) return;
+    std::sort(touched_.begin(), touched_.end(), std::less<save_format::FrameEntry>());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
 }
 
-void SaveFileStore::appendText(std::string_view key, std::string_view text) {
-    size_t n = save_format::setRecordSize(key, 1 + text.size());
+void SaveFileStore::commit() {
+    if (touched_.empty()) return;
+    std::sort(touched_.begin(), touched_.end(), std::less<save_format::FrameEntry>());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    appendFrame();
+    touched_.clear();
+}
+
+// The frame's keys as one record: one key as an 'S' record, more as an 'F' record. The
+// sequence number rises only once there is room: a rebuild writes the contents (with this frame
+// already in them) under the number before, so that the record that follows comes after it.
+// Without room nothing of the frame is written, and saving pauses.
+void SaveFileStore::appendFrame() {
+    size_t entriesSize = 0;
+    for (save_format::FrameEntry e : touched_)
+        entriesSize += save_format::entrySize(e->first.size(), encodedSize(e->second));
+    const auto& [key, value] = *touched_.front();
+    const bool single = touched_.size() == 1;
+    size_t n = single ? save_format::setRecordSize(key, encodedSize(value))
+                      : save_format::frameRecordSize(entriesSize);
     unsigned char* out = reserve(n);
     ++sequence_;
-    if (out) {
-        save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
+    if (!out) return;
+    if (!single) {
+        save_format::writeFrameRecord(out, file_->seed, sequence_, touched_.data(), touched_.size(),
+                                      entriesSize);
+    } else if (value.type == StoredValue::Type::Text) {
+        save_format::writeSetTextRecord(out, file_->seed, sequence_, key, value.text);
+    } else {
+        unsigned char bytes[stored_encoding::kNumberSize];
+        if (value.type == StoredValue::Type::Int)
+            stored_encoding::encodeInt(value.intValue, bytes);
+        else
+            stored_encoding::encodeFloat(value.floatValue, bytes);
+        save_format::writeSetRecord(out, file_->seed, sequence_, key, bytes, sizeof bytes);
     }
+    file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
 }
 
 void SaveFileStore::appendAll() {
@@ -551,6 +568,7 @@ bool SaveFileStore::lockAgain(std::string* error) {
 // room's controller and its camera each see the Delete key) make one reset: the second finds
 // nothing more to erase, or the same refusal, which is not told again.
 bool SaveFileStore::deleteAll() {
+    commit();  // the frame so far, then the erase on its own
     if (entries_.empty()) return true;
     if (file_) {
         std::string error;
@@ -575,6 +593,7 @@ bool SaveFileStore::deleteAll() {
 
 // Refused, the contents as they were, when the new contents cannot reach the disk.
 bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
+    commit();  // the frame so far, then the new contents on their own
     for (const StoredEntry& e : entries)
         if (e.first.size() > save_format::kMaxKeySize) return false;
     if (!file_) return false;
@@ -597,6 +616,7 @@ bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
 // ---- durability ---------------------------------------------------------------------------
 
 void SaveFileStore::flush() {
+    commit();
     if (file_ && linkCount(file_->fd) == 0) writeAgain(0);
     if (sequence_ == flushedSequence_) return;
     flushedSequence_ = sequence_;

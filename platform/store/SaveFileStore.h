@@ -1,22 +1,25 @@
 #pragma once
-// The saved game on disk: every key in memory, and every write appended at once as one record
-// to the save file (SaveFormat.h), which is mapped into memory.
+// The saved game on disk: every key in memory, and the writes of each frame appended as one
+// record to the save file (SaveFormat.h), which is mapped into memory.
 //
-// A write costs a map update and a copy into the mapped file: a killed process keeps every write
-// that returned (the operating system holds the pages), and a thread of its own syncs the file
+// A write costs a map update and a note of its key; commit() (the end of a frame) copies the
+// keys the frame wrote into the mapped file as one record, so that the save holds a frame whole
+// or not at all. A killed process keeps every frame that was committed (the operating system
+// holds the pages), and a thread of its own syncs the file
 // to the disk twice a second after a write, up to its last byte, then writes how far into a
 // sync mark; a power cut loses at most what came after. The file is only ever one this store
 // built itself: at open the contents are read (and checked) first, then a fresh file is written,
 // synced and renamed into place. Its size follows the contents. When it is full, the contents go
 // into the next file, which the sync thread made ready beforehand (else one is built at once);
-// the sync thread syncs it and renames it over the data file. A rebuild without room pauses
-// saving until the next pause, which writes the file again.
+// the sync thread syncs it and renames it over the data file. Rebuilds happen only at a commit,
+// so a new file opens with the contents at the end of a frame. A rebuild without room pauses
+// saving (the frame's record is not written) until the next pause, which writes the file again.
 //
-// flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
-// refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
-// what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A data
-// file that lost its name while the game ran (its folder removed) is written again from memory,
-// with the folder and its lock.
+// flush() (at a pause and at a normal exit) commits, syncs at once and, in a store that opened
+// cleanly, refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first
+// keeps what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A
+// data file that lost its name while the game ran (its folder removed) is written again from
+// memory, with the folder and its lock.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/services/Log.h"
 #include "platform/store/GameStore.h"
@@ -72,6 +76,7 @@ class SaveFileStore final : public KeyValueStore {
 
     std::optional<StoredValue> read(std::string_view key) override;
     void write(std::string_view key, const StoredValue& value) override;
+    void commit() override;
     bool deleteAll() override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
@@ -102,9 +107,9 @@ class SaveFileStore final : public KeyValueStore {
                                            bool sync, std::string* error);
     bool storable(std::string_view key);
     static size_t entriesSize(const StoredEntries& entries);
-    StoredValue* slotFor(std::string_view key, size_t valueSize);
-    void appendSet(std::string_view key, const unsigned char* value, size_t size);
-    void appendText(std::string_view key, std::string_view text);
+    StoredEntries::value_type* slotFor(std::string_view key, size_t valueSize);
+    void touch(StoredEntries::value_type* entry);
+    void appendFrame();
     void appendAll();
     unsigned char* reserve(size_t size);
     bool rebuild(size_t room);
@@ -124,6 +129,8 @@ class SaveFileStore final : public KeyValueStore {
     SavePaths paths_;
     StoredEntries entries_;
     size_t entriesSize_;  // of entries_ in a record of the whole contents
+    // The keys written since the last commit (perhaps some twice), in entries_.
+    std::vector<save_format::FrameEntry> touched_;
     uint64_t sequence_;
     uint64_t flushedSequence_;
     SaveFileOptions options_;

@@ -434,6 +434,7 @@ TEST_F(GameStoreTest, AKilledGameNeverBlocksTheNext) {
         MemoryLog childLog;
         GameStore opened = openGameStore(dir.path(), childLog);
         opened.store->setInt("Parsel", 9);
+        opened.store->commit();
         char c = 'r';
         if (::write(ready[1], &c, 1) != 1) _exit(1);
         for (;;) ::pause();
@@ -489,7 +490,10 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
         log.take();
         std::vector<std::string> shown;  // what the player is told in play
         opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
-        for (int i = 0; i < 400000; ++i) opened.store->setInt("Counter", i);
+        for (int i = 0; i < 400000; ++i) {
+            opened.store->setInt("Counter", i);
+            opened.store->commit();
+        }
         if (opened.store->getInt("Counter", 0) != 399999) return 15;
         if (log.lines().size() != 1 ||
             log.lines()[0].text.find("right now (No space left on device)") == std::string::npos)
@@ -523,7 +527,10 @@ TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
             MemoryLog log;
             GameStore opened = openGameStore(disk, log);
             if (opened.notice || opened.store->getInt("Counter", 0) != from) return 10;
-            for (int i = from + 1; i <= to; ++i) opened.store->setInt("Counter", i);
+            for (int i = from + 1; i <= to; ++i) {
+                opened.store->setInt("Counter", i);
+                opened.store->commit();
+            }
             opened.store.reset();
             for (const auto& line : log.lines()) {
                 bool paused =

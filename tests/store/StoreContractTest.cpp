@@ -257,11 +257,12 @@ TEST_F(SaveFileStoreTest, APauseAndTheExitAfterItRefreshTheCopiesOnce) {
     EXPECT_EQ(openCopy(paths().good(2), older)->getInt("Parsel", 0), 1);
 }
 
-TEST_F(SaveFileStoreTest, AWriteReachesTheDiskWithinAboutASecondWithoutAPause) {
+TEST_F(SaveFileStoreTest, AFrameReachesTheDiskWithinAboutASecondWithoutAPause) {
     GameStore opened = openGameStore(dir.path(), log);
     auto* store = dynamic_cast<SaveFileStore*>(opened.store.get());
     ASSERT_TRUE(store);
     store->setInt("Parsel", 7);
+    store->commit();  // the end of the frame
     auto start = std::chrono::steady_clock::now();
     while (store->syncedSequence() < store->sequence() &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
@@ -273,7 +274,10 @@ TEST_F(SaveFileStoreTest, GrowsPastItsFirstFile) {
     auto store = open();
     std::string big(3 << 20, 'x');
     store->setString("Big", big);
-    for (int i = 0; i < 60000; ++i) store->setInt("Key" + std::to_string(i % 500), i);
+    for (int i = 0; i < 60000; ++i) {
+        store->setInt("Key" + std::to_string(i % 500), i);
+        store->commit();
+    }
     store->setString("Big", big + "y");
     EXPECT_EQ(store->getString("Big", ""), big + "y");
     EXPECT_EQ(store->getInt("Key499", 0), 59999);

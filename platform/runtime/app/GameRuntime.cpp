@@ -269,6 +269,8 @@ void GameRuntime::step(float dt) {
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
+    // The frame's writes, the buttons' included, reach the save as one unit.
+    store_->commit();
 }
 
 void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
