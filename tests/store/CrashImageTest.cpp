@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -59,10 +60,10 @@ bool wholeFrame(KeyValueStore& store) {
     return store.getString("LAST_LOGIN", "") == std::to_string(store.getInt("Clock", -1));
 }
 
-// The game: every millisecond or so a frame writes the time it has played (Clock, in
+// The game: frames of a millisecond or so, each writing the time it has played (Clock, in
 // milliseconds since `start`) and, as a wheel purchase does, eight more keys with the frame's
-// number, in a file small enough to be rebuilt every second or two, so that snapshots land
-// between syncs, in rebuilds and in renames. Pauses now and then, as a game does.
+// number, spread over the frame, in a file small enough to be rebuilt every second or two, so that
+// snapshots land between syncs, in rebuilds and in renames. Pauses now and then, as a game does.
 [[noreturn]] void playOn(const std::string& dir, std::chrono::steady_clock::time_point start,
                          int playing) {
     MemoryLog log;
@@ -74,12 +75,16 @@ bool wholeFrame(KeyValueStore& store) {
         int32_t now = static_cast<int32_t>(millisSince(start));
         opened.store->setFloat("Coins", static_cast<float>(tick));
         opened.store->setString("LAST_LOGIN", std::to_string(now));
-        for (const char* key : kPurchaseKeys) opened.store->setInt(key, tick);
+        for (size_t i = 0; i < std::size(kPurchaseKeys); ++i) {
+            opened.store->setInt(kPurchaseKeys[i], tick);
+            // The rest of the frame's work, between its writes: the game's own pace.
+            if (i == std::size(kPurchaseKeys) / 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         opened.store->setInt("Clock", now);
         opened.store->commit();
         if (tick % 3000 == 0) opened.store->flush();
         if (tick == 0 && (::write(playing, "p", 1) != 1 || ::close(playing) != 0)) _exit(4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the game's own pace
     }
 }
 
