@@ -28,9 +28,9 @@ void put32(std::string& bytes, size_t at, uint32_t v) {
 std::string headerOfVersion(uint32_t version) {
     std::string bytes = save_format::header(kFileId, 0);
     put32(bytes, 8, version);
-    put32(bytes, 28,
-          ~save_format::crc32(0xffffffffu, reinterpret_cast<const unsigned char*>(bytes.data()),
-                              28));
+    put32(
+        bytes, 28,
+        ~save_format::crc32(0xffffffffu, reinterpret_cast<const unsigned char*>(bytes.data()), 28));
     return bytes;
 }
 
@@ -145,8 +145,8 @@ TEST(FrameRecords, AFrameReachesTheFileAtItsCommitAsOneRecord) {
 
     std::string bytes = testing::readFile(SavePaths{dir.path()}.data());
     std::string why;
-    auto contents = save_format::read(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      bytes.size(), &why);
+    auto contents =
+        save_format::read(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &why);
     ASSERT_TRUE(contents) << why;
     EXPECT_EQ(contents->sequence, before + 1);
     ASSERT_EQ(contents->entries.size(), 2u);
