@@ -5,9 +5,9 @@
 // A write costs a map update and a note of its key; commit() (the end of a frame) copies the
 // keys the frame wrote into the mapped file as one record, so that the save holds a frame whole
 // or not at all. A killed process keeps every frame that was committed (the operating system
-// holds the pages), and a thread of its own syncs the file
-// to the disk twice a second after a write, up to its last byte, then writes how far into a
-// sync mark; a power cut loses at most what came after. The file is only ever one this store
+// holds the pages), and a thread of its own syncs the file to the disk twice a second after a
+// commit, up to its last record, then writes how far into a sync mark (always the end of a
+// frame); a power cut loses at most what came after. The file is only ever one this store
 // built itself: at open the contents are read (and checked) first, then a fresh file is written,
 // synced and renamed into place. Its size follows the contents. When it is full, the contents go
 // into the next file, which the sync thread made ready beforehand (else one is built at once);
@@ -16,7 +16,8 @@
 // saving (the frame's record is not written) until the next pause, which writes the file again.
 //
 // flush() (at a pause and at a normal exit) commits, syncs at once and, in a store that opened
-// cleanly, refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first
+// cleanly, refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll()
+// and replaceAll() commit the frame so far, then are a unit of their own. deleteAll() first
 // keeps what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A
 // data file that lost its name while the game ran (its folder removed) is written again from
 // memory, with the folder and its lock.
@@ -88,8 +89,9 @@ class SaveFileStore final : public KeyValueStore {
     // refreshed (once each), or that a reset was refused; called on the game's thread from
     // inside a write, a flush or a reset.
     void onProblem(std::function<void(const std::string&)> show) { showProblem_ = std::move(show); }
+    // The sequence number of the last unit committed (a frame, an erase, a replace).
     uint64_t sequence() const { return sequence_; }
-    // The sequence number of the last write the sync thread has seen reach the disk.
+    // The sequence number of the last unit the sync thread has seen reach the disk.
     uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
     // Whether the file the next rebuild moves into is ready (the sync thread makes it).
     bool nextFileReady();
@@ -154,7 +156,7 @@ class SaveFileStore final : public KeyValueStore {
     bool spareWanted_ = true;        // no spare yet since the last rebuild
     bool stopping_ = false;
     std::atomic<bool> dirty_{false};
-    std::atomic<uint64_t> written_{0};  // the sequence number of the last write in the file
+    std::atomic<uint64_t> written_{0};  // the sequence number of the last record in the file
     std::atomic<uint64_t> synced_{0};
     std::thread syncThread_;
 };
