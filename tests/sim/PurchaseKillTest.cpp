@@ -137,31 +137,68 @@ std::unordered_set<uint64_t> committedStates(const std::string& script) {
     return states;
 }
 
-// Starts spinville-sim on `script` with its save in `store`, waits for its sign that play has
-// begun, and kills it `delay` later. True when the kill landed in play.
+// spinville-sim on `script` with its save in `store`, its output on a pipe: started, and the
+// output read up to its sign that play has begun.
+struct Player {
+    pid_t pid = -1;
+    int output = -1;
+    bool playing = false;
+
+    Player(const std::string& store, const std::string& script) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid = ::fork();
+        if (pid < 0) {
+            ::close(out[0]);
+            ::close(out[1]);
+            return;
+        }
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execl(SPINVILLE_SIM_BINARY, SPINVILLE_SIM_BINARY, "--store", store.c_str(),
+                    script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        output = out[0];
+        char sign[8] = {};
+        playing = ::read(output, sign, sizeof sign) == static_cast<ssize_t>(sizeof sign) &&
+                  std::memcmp(sign, "playing\n", sizeof sign) == 0;
+    }
+    // Its exit status as waitpid gives it.
+    int end() {
+        if (pid <= 0) return -1;
+        ::close(output);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+};
+
+// How long the whole play takes on this machine now, from the sign to the exit.
+std::chrono::microseconds playTime(const std::string& store, const std::string& script) {
+    Player player(store, script);
+    auto start = std::chrono::steady_clock::now();
+    char rest[4096];
+    while (::read(player.output, rest, sizeof rest) > 0) {
+    }
+    int status = player.end();
+    EXPECT_TRUE(player.playing && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+// Kills the runner `delay` after its sign that play has begun. True when the kill landed in play.
 bool killDuringPlay(const std::string& store, const std::string& script,
                     std::chrono::microseconds delay) {
-    int out[2];
-    if (::pipe(out) != 0) return false;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::execl(SPINVILLE_SIM_BINARY, SPINVILLE_SIM_BINARY, "--store", store.c_str(),
-                script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    char sign[8] = {};
-    bool playing = ::read(out[0], sign, sizeof sign) == static_cast<ssize_t>(sizeof sign) &&
-                   std::memcmp(sign, "playing\n", sizeof sign) == 0;
+    Player player(store, script);
+    if (player.pid <= 0) return false;
     // A random moment of play: this waits for no sign, the moment is the point.
-    if (playing) std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return playing && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (player.playing) std::this_thread::sleep_for(delay);
+    ::kill(player.pid, SIGKILL);
+    int status = player.end();
+    return player.playing && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TEST(PurchaseKills, EachSaveReopensAtTheEndOfAFrameOrCommand) {
@@ -171,8 +208,10 @@ TEST(PurchaseKills, EachSaveReopensAtTheEndOfAFrameOrCommand) {
     const std::unordered_set<uint64_t> states = committedStates(purchaseScript());
     ASSERT_GT(states.size(), 1000u);
 
+    // Kills at random moments of the play, as long as it takes here.
+    const int64_t play = playTime(work / "save-whole", script).count();
     std::mt19937 random(20270103);
-    std::uniform_int_distribution<int> delayMicros(0, 150000);
+    std::uniform_int_distribution<int64_t> delayMicros(0, play * 9 / 10);
     constexpr int kKills = 40;
     int inPlay = 0, mixed = 0;
     for (int kill = 0; kill < kKills; ++kill) {
