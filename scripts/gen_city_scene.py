@@ -16,6 +16,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scene" / "city.json"
+# The scene file's first key: a hand edit there is lost at the next run, and the suite fails it.
+GENERATED_NOTE = ("Written by scripts/gen_city_scene.py: edit the script and run it, "
+                  "never this file (the suite checks it with --check).")
 
 N = 25
 SPACING = 7.0
@@ -345,6 +348,7 @@ def scene_text():
         "objects": city_objects() + ui_objects(),
     }
     lines = ["{"]
+    lines.append(f' "comment": {json.dumps(GENERATED_NOTE)},')
     lines.append(' "materials": [')
     lines.append(",\n".join("  " + json.dumps(m) for m in scene["materials"]))
     lines.append(" ],")

@@ -20,6 +20,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUTPUT = ROOT / "assets" / "scene" / "hamster.json"
+# The scene file's first key: a hand edit there is lost at the next run, and the suite fails it.
+GENERATED_NOTE = ("Written by scripts/gen_hamster_scene.py: edit the script and run it, "
+                  "never this file (the suite checks it with --check).")
 
 SLOTS = 10
 TIERS = 3
@@ -330,6 +333,7 @@ def scene():
 def render(doc):
     """One object a line, so that a change to one object is a one-line diff."""
     out = ["{"]
+    out.append(f'  "comment": {json.dumps(GENERATED_NOTE)},')
     out.append('  "clips": [')
     out.append(",\n".join("    " + json.dumps(c) for c in doc["clips"]))
     out.append("  ],")
