@@ -3,6 +3,7 @@
 #include "city/SehirScriptler.h"
 #include "hamster/CarkSatinAl.h"
 #include "hamster/CarkaTikla.h"
+#include "hamster/RegisterHamsterComponents.h"
 #include "hamster/TapTapTap.h"
 #include "hamster/Upgradeler.h"
 #include "hamster/WheelSlots.h"
