@@ -6,6 +6,7 @@
 #include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -19,10 +20,10 @@ void CarkSatinAl::onTap() {
     peynirler->setActive(false);
     const std::string& tag = gameObject().tag();
     if (tag == platformTag(1) && GameData::Carksatildi == 0) {
-        if (GameData::Ogretici == 3) {
-            sehirscriptler->hint(4)->setActive(false);
-            sehirscriptler->hint(5)->setActive(true);
-            GameData::Ogretici = 4;
+        if (GameData::Ogretici == tutorial::kTapFirstPlatform) {
+            sehirscriptler->hint(tutorial::kTapFirstPlatform)->setActive(false);
+            sehirscriptler->hint(tutorial::kBuyFirstWheel)->setActive(true);
+            GameData::Ogretici = tutorial::kBuyFirstWheel;
         }
         offerPurchase(wheelSlot(1).wheelPrice);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the hamster room's component types under the names the scene files use; game/RegisterComponents.cpp calls it.
+// Registers the hamster room's component types under the names the scene files use;
+// game/RegisterComponents.cpp calls it.
 #include "platform/core/ComponentRegistry.h"
 
 namespace spinville {

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "state/Counters.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -246,10 +247,10 @@ void Upgradeler::CarkSatinAlButton() {
     const float price = GameData::Carkfiyat;
     for (int slot = 1; slot <= kWheelSlotCount; ++slot) {
         if (price != wheelSlot(slot).wheelPrice) continue;
-        if (slot == 1 && GameData::Ogretici == 4) {
-            hide(sehirscriptler->hint(5));
-            show(sehirscriptler->hint(6));
-            GameData::Ogretici = 5;
+        if (slot == 1 && GameData::Ogretici == tutorial::kBuyFirstWheel) {
+            hide(sehirscriptler->hint(tutorial::kBuyFirstWheel));
+            show(sehirscriptler->hint(tutorial::kBoostWheels));
+            GameData::Ogretici = tutorial::kBoostWheels;
         }
         GameData::wheelHamsters(slot) = 1;
         carkefekt[slot - 1]->play();

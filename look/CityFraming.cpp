@@ -7,6 +7,7 @@
 
 #include "city/BuildingTable.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 #include "views/SehirKamera.h"
 #include "views/SehirKameraUst.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr int32_t kCityView = 0;
 // The panel's close button and the backdrop that also closes it.
 constexpr std::string_view kPanelClosers[] = {"xButton", "arkaTikla"};
-// The tutorial's step "open the farm with power, then upgrade it with coins".
-constexpr int32_t kFirstUpgradeStep = 1;
 
 bool inCity() {
     return GameData::Sehirgecis == kCityView;
@@ -62,7 +61,7 @@ runtime::CityFraming cityFraming() {
 }
 
 bool heldByTutorial(const GameObject& button) {
-    if (GameData::Ogretici != kFirstUpgradeStep) return false;
+    if (GameData::Ogretici != tutorial::kUpgradeFirstFarm) return false;
     return std::find(std::begin(kPanelClosers), std::end(kPanelClosers), button.name()) !=
            std::end(kPanelClosers);
 }

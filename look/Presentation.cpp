@@ -10,6 +10,7 @@
 #include "look/CityFraming.h"
 #include "look/RewardCaptions.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville::look {
 
@@ -46,7 +47,7 @@ void fillCityForBenchmark() {
     GameData::Carksatildi = 10;
     GameData::Hamsterlimit = 30;
     GameData::HamsterSayisi = 30;
-    GameData::Ogretici = 7;
+    GameData::Ogretici = tutorial::kFinished;
     GameData::First = 1;
 }
 

@@ -14,6 +14,8 @@ import json
 import pathlib
 import sys
 
+import cxx_tables
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scene" / "city.json"
 # The scene file's first key: a hand edit there is lost at the next run, and the suite fails it.
@@ -49,15 +51,8 @@ PARCEL_PART_ORDER = ([f"parsel{n}" for n in range(1, 22)] +
                       "parsel122", "parsel123", "parsel142", "parsel143", "parsel152",
                       "parsel162", "parsel212", "parsel213"])
 
-HINTS = [
-    "Tap the yellow sign to buy the parcel, then tap the farm.",
-    "Open the farm with power, then upgrade it with coins.",
-    "Tap the blue hamster building.",
-    "Tap the first platform.",
-    "Buy the first wheel.",
-    "Tap the floor to make the hamsters run faster.",
-    "Press City to go back to the city.",
-]
+# The tutorial's hints, one a step, from the game's table of steps.
+HINTS = [cxx_tables.text(row[1]) for row in cxx_tables.rows("state/Tutorial.h", "kHints")]
 # A hint is a dark banner (so that its white text reads over any ground) under the top bar;
 # the last one points at the City button at the bottom left.
 HINT_RECT = [90, 370, 900, 130]
@@ -336,7 +331,7 @@ def controller_fields():
     f["ses"] = "sehirSes"  # the city's sound source ("ses" is the hamster room's)
     for clip, _ in CLIPS:
         f[clip] = clip
-    for i in range(1, 8):
+    for i in range(1, len(HINTS) + 1):
         f[f"ogretici{i}"] = f"ogretici{i}"
     return f
 
