@@ -1,12 +1,12 @@
 #include <string>
 
 #include "city/BinayaTikla.h"
-#include "city/BuildingTable.h"
 #include "city/DirekTikla.h"
 #include "city/RegisterCityComponents.h"
 #include "city/SehirScriptler.h"
 #include "city/sehirSatinAlma.h"
 #include "platform/core/ComponentRegistry.h"
+#include "state/BuildingTable.h"
 
 namespace spinville {
 

@@ -10,13 +10,6 @@ namespace spinville {
 
 namespace {
 
-void show(GameObject* object) {
-    object->setActive(true);
-}
-void hide(GameObject* object) {
-    object->setActive(false);
-}
-
 // An element of a scene-supplied array, or null when the scene gave too few.
 GameObject* element(const std::vector<GameObject*>& objects, int index) {
     if (index < 0 || index >= static_cast<int>(objects.size())) return nullptr;

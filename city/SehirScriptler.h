@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "city/BuildingTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Parts.h"
+#include "state/BuildingTable.h"
 #include "state/Tutorial.h"
 
 namespace spinville {

@@ -3,10 +3,10 @@
 #include "city/SehirScriptler.h"
 #include "display/AmountFormat.h"
 #include "hamster/SideGlide.h"
-#include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -16,7 +16,7 @@ bool CarkSatinAl::IsPointerOverUIObject() const {
 
 void CarkSatinAl::onTap() {
     if (IsPointerOverUIObject()) return;
-    if (GameData::Sehirgecis != 1) return;
+    if (GameData::Sehirgecis != kHamsterRoomView) return;
     peynirler->setActive(false);
     const std::string& tag = gameObject().tag();
     if (tag == platformTag(1) && GameData::Carksatildi == 0) {

@@ -6,9 +6,9 @@
 #include "hamster/RegisterHamsterComponents.h"
 #include "hamster/TapTapTap.h"
 #include "hamster/Upgradeler.h"
-#include "hamster/WheelSlots.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/ComponentRegistry.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 

@@ -21,7 +21,7 @@ constexpr Color kPlainColour{1, 1, 1, 1};
 
 void TapTapTap::onTap() {
     if (engine().pointerOverUi().pointerOverUiElement()) return;
-    if (GameData::Sehirgecis != 1) return;
+    if (GameData::Sehirgecis != kHamsterRoomView) return;
     if (GameData::Ogretici == tutorial::kBoostWheels) {
         invoke("ogretici", kTutorialHintDelay);
         GameData::Ogretici = tutorial::kLeaveHamsterRoom;

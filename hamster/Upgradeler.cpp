@@ -7,12 +7,12 @@
 #include "hamster/CarkSatinAl.h"
 #include "hamster/HamsterButtonRules.h"
 #include "hamster/TapTapTap.h"
-#include "hamster/WheelSlots.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/Engine.h"
 #include "state/Counters.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -26,13 +26,6 @@ constexpr float kBoostHoldSeconds = 1.0f;
 constexpr float kEaseSeconds = 3.0f;
 // Codes above this name a tier-3 wheel, which has no upgrade.
 constexpr int32_t kLastUpgradableCode = 29;
-
-void show(GameObject* object) {
-    object->setActive(true);
-}
-void hide(GameObject* object) {
-    object->setActive(false);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Parts.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -50,12 +51,12 @@ class Upgradeler : public Component {
     Button* carkGelistir = nullptr;
     // wheels[slot - 1][tier - 1]: the fields cark11, cark21, cark31, cark12 ...
     // cark310.
-    std::array<std::array<GameObject*, 3>, 10> wheels{};
+    std::array<std::array<GameObject*, kMaxWheelTier>, kWheelSlotCount> wheels{};
     // tabela[slot - 1]: the sale signs tabela1 ... tabela10.
-    std::array<GameObject*, 10> tabela{};
+    std::array<GameObject*, kWheelSlotCount> tabela{};
     // hamsters[slot - 1][n - 1]: the n-th hamster of a slot (hamster11 ...
     // hamster310).
-    std::array<std::array<GameObject*, 3>, 10> hamsters{};
+    std::array<std::array<GameObject*, kMaxWheelTier>, kWheelSlotCount> hamsters{};
     TextLabel* carkUpgradeFiyat = nullptr;
     TextLabel* carkUpgradeLevel = nullptr;
     TextLabel* hamsterfiyattext = nullptr;

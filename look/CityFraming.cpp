@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "city/BuildingTable.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
 #include "views/SehirKamera.h"
@@ -15,7 +15,6 @@ namespace spinville::look {
 
 namespace {
 
-constexpr int32_t kCityView = 0;
 // The panel's close button and the backdrop that also closes it.
 constexpr std::string_view kPanelClosers[] = {"xButton", "arkaTikla"};
 

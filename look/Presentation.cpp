@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "display/AmountFormat.h"
-#include "hamster/WheelSlots.h"
 #include "look/AdvertPurposes.h"
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
@@ -11,6 +10,7 @@
 #include "look/RewardCaptions.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville::look {
 
@@ -38,9 +38,9 @@ std::string caption(const Engine& engine, const GameObject& element, std::option
 
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
 void fillCityForBenchmark() {
-    GameData::Parsel = 25;
-    for (int n = 1; n <= 25; ++n) GameData::buildingLevel(n) = 1;
-    for (int slot = 1; slot <= 10; ++slot) {
+    GameData::Parsel = kBuildingCount;
+    for (int n = 1; n <= kBuildingCount; ++n) GameData::buildingLevel(n) = 1;
+    for (int slot = 1; slot <= kWheelSlotCount; ++slot) {
         GameData::wheelTier(slot) = 3;
         GameData::wheelHamsters(slot) = 3;
     }

@@ -16,8 +16,8 @@ enum Step : int32_t {
     kEnterHamsterRoom = 2,  // the first step that may enter the hamster room
     kTapFirstPlatform = 3,
     kBuyFirstWheel = 4,
-    kBoostWheels = 5,        // tap the room's floor
-    kLeaveHamsterRoom = 6,   // the first step that may leave the room
+    kBoostWheels = 5,       // tap the room's floor
+    kLeaveHamsterRoom = 6,  // the first step that may leave the room
     kFinished = 7,
 };
 

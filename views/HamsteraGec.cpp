@@ -10,9 +10,6 @@ namespace spinville {
 
 namespace {
 
-constexpr int32_t kHamsterRoomView = 1;
-constexpr int32_t kCityView = 0;
-
 void show(GameObject* object, bool visible) {
     if (object) object->setActive(visible);
 }
