@@ -67,9 +67,8 @@ GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
       settings_(std::move(settings)),
       started_(started),
       locale_(std::move(locale)),
-      ads_(settings_.ads, log_) {
-    useCameraPlaces(game_.cameraPlaces);
-}
+      ads_(settings_.ads, log_),
+      lens_(game_.cameraPlaces) {}
 
 GameRuntime::~GameRuntime() {
     finish();
@@ -224,7 +223,7 @@ void GameRuntime::tapScene(bool covered) {
     std::optional<glm::vec2> at = tapGesture_.takeTap();
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
-    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
+    Ray ray = screenRay(lens_.pose(scene, windowAspect()), *at, windowSize());
     if (GameObject* hit = pickCollider(scene, ray)) {
         animation_.press(*hit);
         engine_->tap(*hit);
@@ -248,14 +247,14 @@ void GameRuntime::step(float dt) {
     ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     // The view frames what this frame's UI leaves free; the signs' labels follow it.
-    framing_.update(scene, ui_.boxes(), fit_, dt, game_.city);
-    setViewLift(framing_.lift());
+    framing_.update(scene, lens_, ui_.boxes(), fit_, dt, game_.city);
+    lens_.setLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   screenCamera(scene, windowAspect()),
+                   lens_.pose(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
     if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
+        signArrow_.build(scene, lens_, ui_.boxes(), fit_, game_.city);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -277,8 +276,9 @@ void GameRuntime::drawFrame(int width, int height, float factor, double viewScal
 }
 
 void GameRuntime::render() {
-    renderer_.prepare(engine_->scene(), models_, animation_, particles_,
-                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    const float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
+    renderer_.prepare(engine_->scene(), lens_.pose(engine_->scene(), aspect), models_, animation_,
+                      particles_, aspect);
     drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
     // Pictures are always drawn at their full resolution.
@@ -359,7 +359,6 @@ int GameRuntime::start() {
     scenePath_ =
         settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
-    setViewLift(0);  // another game in this process may have left its view lifted
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -449,7 +448,7 @@ bool GameRuntime::relaunch() {
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     signArrow_ = SignArrow{};
-    setViewLift(0);
+    lens_.setLift(0);
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -550,7 +549,7 @@ void GameRuntime::applySettings() {
 bool GameRuntime::busy() {
     bool cameraMoved = false;
     if (GameObject* camera = engine_->scene().mainCamera()) {
-        CameraPose pose = cameraPose(camera);
+        CameraPose pose = cameraPose(camera, lens_.lift());
         if (lastCamera_) {
             constexpr float kStill = 1e-4f;
             glm::vec3 moved = pose.position - lastCamera_->position;

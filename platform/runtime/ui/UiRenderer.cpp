@@ -291,16 +291,14 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
-namespace {
-std::vector<DrawnControl> controlsThisFrame;
-}  // namespace
-
-void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
-    controlsThisFrame.push_back({std::move(name), min, size});
+// The list rides on the ImGui context (its user data), as every control is drawn into one.
+void keepControlsIn(std::vector<DrawnControl>* list) {
+    ImGui::GetIO().UserData = list;
 }
 
-const std::vector<DrawnControl>& drawnControls() {
-    return controlsThisFrame;
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    if (auto* list = static_cast<std::vector<DrawnControl>*>(ImGui::GetIO().UserData))
+        list->push_back({std::move(name), min, size});
 }
 
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
@@ -346,6 +344,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    ui::keepControlsIn(&controls_);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
         !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         error = "cannot start the UI layer (Dear ImGui)";
@@ -410,7 +409,7 @@ void UiRenderer::processButton(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
-    ui::controlsThisFrame.clear();
+    controls_.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
