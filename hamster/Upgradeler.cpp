@@ -159,8 +159,8 @@ void Upgradeler::refreshUpgradeSection() {
     carkGelistir->interactable = GameData::Coins >= GameData::Price2;
     if (GameData::Carksecili > kLastUpgradableCode) {
         carkGelistir->interactable = false;
-        carkUpgradeFiyat->text = "MAX";
-        carkUpgradeLevel->text = "MAX";
+        carkUpgradeFiyat->text = kTopTierText;
+        carkUpgradeLevel->text = kTopTierText;
     } else {
         carkUpgradeFiyat->text = FormatNumberPrice();
         carkUpgradeLevel->text = "Lv." + std::to_string(GameData::Upgradelevel2);

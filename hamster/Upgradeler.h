@@ -20,6 +20,10 @@ class CarkSatinAl;
 
 class Upgradeler : public Component {
   public:
+    // The upgrade section's price and level of a top-tier wheel (the scene draws no coin
+    // before it: see carkUpgradeFiyat's iconUnlessText).
+    static constexpr const char* kTopTierText = "MAX";
+
     void awake() override;
     void start() override;
     void update() override;

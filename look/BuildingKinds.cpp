@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "look/SceneNames.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
@@ -16,7 +17,7 @@ constexpr std::string_view kKinds[] = {
     "Golden tower",
 };
 
-constexpr std::string_view kPanelName = "binaIsmi";
+constexpr std::string_view kPanelName = names::kBuildingName;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "look/SceneNames.h"
 #include "state/BuildingTable.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
@@ -16,7 +17,8 @@ namespace spinville::look {
 namespace {
 
 // The panel's close button and the backdrop that also closes it.
-constexpr std::string_view kPanelClosers[] = {"xButton", "arkaTikla"};
+constexpr std::string_view kPanelClosers[] = {names::kBuildingPanelClose,
+                                              names::kBuildingPanelBackdrop};
 
 bool inCity() {
     return GameData::Sehirgecis == kCityView;
@@ -39,9 +41,7 @@ std::string shownBuildingTag() {
 
 // The tutorial's hints are ogretici1, ogretici2, ...
 bool isTutorialHint(const std::string& name) {
-    int step = 0;
-    char rest = 0;
-    return std::sscanf(name.c_str(), "ogretici%d%c", &step, &rest) == 1;
+    return names::familyMember(name, names::kHintPrefix) != 0;
 }
 
 }  // namespace
@@ -49,12 +49,13 @@ bool isTutorialHint(const std::string& name) {
 runtime::CityFraming cityFraming() {
     runtime::CityFraming city;
     city.inCity = inCity;
-    city.signForSaleTag = "Buy1";
-    city.panels = {"binaUpgrade", "direkUpgrade", "reklamlars"};
+    city.signForSaleTag = names::kSignForSaleTag;
+    city.panels = {std::string(names::kBuildingPanel), std::string(names::kPolePanel),
+                   std::string(names::kAdvertsPanel)};
     city.keepInPanBounds = keepInPanBounds;
-    city.buildingPanel = "binaUpgrade";
+    city.buildingPanel = names::kBuildingPanel;
     city.shownBuildingTag = shownBuildingTag;
-    city.backRowParcel = "arsa23";
+    city.backRowParcel = names::kBackRowParcel;
     city.isTutorialHint = isTutorialHint;
     return city;
 }

@@ -8,6 +8,7 @@
 #include "look/BuildingKinds.h"
 #include "look/CityFraming.h"
 #include "look/RewardCaptions.h"
+#include "look/SceneNames.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
 #include "state/WheelSlots.h"
@@ -20,11 +21,10 @@ namespace {
 // the hamster room's sale sign tabelaN the wheel of slot N; written as the panels write them.
 std::optional<std::string> signPrice(const SceneObject& entry) {
     const GameObject& object = *entry.object;
-    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
-    int slot = 0;
-    char rest = 0;
-    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
-        slot <= kWheelSlotCount)
+    if (object.tag() == names::kSignForSaleTag)
+        return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    const int slot = names::familyMember(object.name(), names::kSaleSignPrefix);
+    if (slot >= 1 && slot <= kWheelSlotCount)
         return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
     return std::nullopt;
 }
@@ -32,7 +32,7 @@ std::optional<std::string> signPrice(const SceneObject& entry) {
 // The offline box says, beside what it credits, how long the player was away; the rewards
 // buttons what they give.
 std::string caption(const Engine& engine, const GameObject& element, std::optional<double> away) {
-    if (element.name() == "collectbutonu") return away ? awayText(*away) : "";
+    if (element.name() == names::kCollectButton) return away ? awayText(*away) : "";
     return rewardCaption(engine, element);
 }
 
@@ -59,7 +59,7 @@ runtime::Presentation presentation() {
     p.keepStateIn = GameData::attach;
     p.rereadState = GameData::unload;
     p.useDecimalMark = setAmountDecimalMark;
-    p.signModel = "buySign";
+    p.signModel = names::kSignModel;
     p.signPrice = signPrice;
     p.caption = caption;
     p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
@@ -67,10 +67,10 @@ runtime::Presentation presentation() {
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
-    p.cameraPlaces = {"sehircamerapos", "hamstercamerapos"};
+    p.cameraPlaces = {std::string(names::kCityCameraPlace), std::string(names::kRoomCameraPlace)};
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
-    p.benchmarkSecondView = "hamsterBuilding";
+    p.benchmarkSecondView = names::kHamsterBuilding;
     p.benchmarkViews = {"city", "hamster room"};
     return p;
 }

@@ -98,10 +98,15 @@ def label(name, parent, rect, text, active=True, color=WHITE, **marks):
                 ui=ui("label", rect, text=text, color=color, **marks))
 
 
-def button(name, parent, rect, text, handler, active=True, interactable=True):
+def button(name, parent, rect, text, handler, active=True, interactable=True, **look):
     return dict(name=name, parent=parent, active=active,
                 ui=ui("button", rect, text=text, color=WHITE, handler=handler,
-                      interactable=interactable))
+                      interactable=interactable, **look))
+
+
+# A panel's close button: drawn as one (red) by its "close" flag.
+def close_button(name, parent, rect, handler):
+    return button(name, parent, rect, "X", handler, active=False, close=True)
 
 
 def city_objects():
@@ -258,11 +263,11 @@ def ui_objects():
     for n in range(1, N + 1):
         out.append({"name": f"img{n}", "parent": "binaUpgrade", "active": False,
                     "ui": ui("image", [330, 30, 300, 300], color=building_color(n),
-                             picture=f"building{n}")})
+                             picture=f"building{n}", standIn="house")})
     out.append(button("solOk", "binaUpgrade", [24, 150, 136, 136], "<", "SehirScriptler.SolOk"))
     out.append(button("sagOk", "binaUpgrade", [800, 150, 136, 136], ">", "SehirScriptler.SagOk"))
-    out.append(button("xButton", "binaUpgrade", [810, 14, 136, 136], "X",
-                      "SehirScriptler.upgradeSayfaKapat", active=False))
+    out.append(close_button("xButton", "binaUpgrade", [810, 14, 136, 136],
+                            "SehirScriptler.upgradeSayfaKapat"))
     out.append(label("binaIsmi", "binaUpgrade", [60, 350, 840, 70], "Building-1"))
     out.append(label("binaLevel", "binaUpgrade", [60, 430, 400, 70], "Level 0"))
     out.append(label("binaArtis", "binaUpgrade", [480, 430, 420, 70], "Income: 0/s"))
@@ -284,8 +289,8 @@ def ui_objects():
     out.append(label("direkBaslik", "direkUpgrade", [60, 40, 580, 110], "Power line"))
     out.append(label("direkBilgi", "direkUpgrade", [60, 150, 680, 300],
                      "Hamsters in the wheels make the power that opens buildings."))
-    out.append(button("direkxButton", "direkUpgrade", [650, 14, 136, 136], "X",
-                      "SehirScriptler.direkSayfaKapat", active=False))
+    out.append(close_button("direkxButton", "direkUpgrade", [650, 14, 136, 136],
+                            "SehirScriptler.direkSayfaKapat"))
     # Adverts panel.
     out.append(button("reklamlarsArkaTikla", "canvas", [0, 0, 1080, 1920], "",
                       "SehirScriptler.reklamlarSayfaKapat", active=False))
@@ -296,8 +301,8 @@ def ui_objects():
                       "rewardAd.ShowRewardedVideo"))
     out.append(button("reklamKatlaButton", "reklamlars", [100, 380, 600, 160], "2x Income",
                       "rewardKatla.ShowRewardedVideo"))
-    out.append(button("reklamlarsxButton", "reklamlars", [650, 14, 136, 136], "X",
-                      "SehirScriptler.reklamlarSayfaKapat", active=False))
+    out.append(close_button("reklamlarsxButton", "reklamlars", [650, 14, 136, 136],
+                            "SehirScriptler.reklamlarSayfaKapat"))
     # Tutorial hints.
     for i, text in enumerate(HINTS, start=1):
         x, y, w, h = LAST_HINT_RECT if i == len(HINTS) else HINT_RECT

@@ -307,7 +307,9 @@ def ui_objects():
         panel("wheelPanel", "canvas", [90, 1250, 900, 490], CLEAR),
         panel("carkgelistir", "wheelPanel", [0, 270, 900, 220]),
         label("carkUpgradeLevel", "carkgelistir", [30, 20, 420, 80], "Lv.0", alignLeft=True),
-        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0", icon="coin"),
+        # A top-tier wheel's price reads MAX, with no coin in front.
+        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0", icon="coin",
+              iconUnlessText=["MAX"]),
         button("carkGelistir", "carkgelistir", [480, 40, 390, 140], "Upgrade",
                "Upgradeler.CarkGelistir"),
         panel("hamsterBuy", "wheelPanel", [0, 0, 900, 220]),

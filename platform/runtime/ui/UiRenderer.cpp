@@ -48,10 +48,6 @@ const Look kLooks[] = {
 
 using Icon = UiElement::Icon;
 
-bool hasDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // An amount's mark; the bolt takes `boltColour`, the others their own colours.
 void drawIcon(ImDrawList* list, Icon icon, glm::vec2 centre, float radius, ImU32 boltColour) {
     if (icon == Icon::Coin)
@@ -528,7 +524,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             } else if (element.icon != Icon::None) {
                 drawIcon(list, element.icon, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                          rgba(element.color));
-            } else if (size.x == size.y && size.x >= 200 * s) {
+            } else if (element.standIn == UiElement::StandIn::House) {
                 housePicture(list, min, size, element.color);
             } else {
                 list->AddRectFilled(im(min), im(max), rgba(element.color), rounding);
@@ -556,7 +552,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             Icon icon = element.icon;
             if (shown(element.iconUnlessShown)) icon = Icon::None;
-            if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
+            for (const std::string& notAnAmount : element.iconUnlessText)
+                if (label->text == notAnAmount) icon = Icon::None;
             glm::vec2 textMin = min, textSize = labelSize;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
@@ -612,9 +609,9 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             // Under one of the runtime's panels a close button is quiet: only that panel's
             // own X is red.
-            ui::ButtonLook look = !enabled || (dimmed_ && text == "X") ? ui::ButtonLook::Disabled
-                                  : text == "X"                        ? ui::ButtonLook::Close
-                                                                       : ui::ButtonLook::Action;
+            ui::ButtonLook look = !enabled || (dimmed_ && element.close) ? ui::ButtonLook::Disabled
+                                  : element.close                        ? ui::ButtonLook::Close
+                                                                         : ui::ButtonLook::Action;
             ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;
