@@ -91,6 +91,29 @@ def rows(header, name):
     return [_split(_brace_group(row, 0)) for row in fields]
 
 
+def fields(header, name):
+    """The fields of the brace value `name` in `header` (`constexpr Vec3 kName{1, 2, 3};`)."""
+    source = _without_comments((ROOT / header).read_text())
+    found = re.search(r"\b" + re.escape(name) + r"\s*(?:=\s*)?(?=\{)", source)
+    if not found:
+        raise ValueError(f"{header}: no value {name}")
+    return _split(_brace_group(source, source.index("{", found.end())))
+
+
+def constant(header, name):
+    """The number that `constexpr int name = 3;` gives in `header`."""
+    source = _without_comments((ROOT / header).read_text())
+    found = re.search(r"\b" + re.escape(name) + r"\s*=\s*([^;]+);", source)
+    if not found:
+        raise ValueError(f"{header}: no constant {name}")
+    return number(found.group(1))
+
+
+def plain(value):
+    """A float that is a whole number as an int (-90.0 -> -90), as the scene files write it."""
+    return int(value) if isinstance(value, float) and value.is_integer() else value
+
+
 def number(field):
     """A C++ float or integer literal: 1e-8f, 66.6f, -1, 0x10."""
     text = field.strip().rstrip("fF")

@@ -22,13 +22,16 @@ OUT = ROOT / "assets" / "scene" / "city.json"
 GENERATED_NOTE = ("Written by scripts/gen_city_scene.py: edit the script and run it, "
                   "never this file (the suite checks it with --check).")
 
-N = 25
+# The buildings come from the game's table (state/BuildingTable.h), one row each: the object's
+# name, which of the six smoke objects it has, and whether its animator runs when open.
+BUILDINGS = cxx_tables.rows("state/BuildingTable.h", "kBuildings")
+N = len(BUILDINGS)
 SPACING = 7.0
 
-# Building object names, and which building has which of the six smoke objects.
-OBJECTS = ["farm1", "farm2"] + [f"bina{n}" for n in range(3, N + 1)]
-SMOKE_OF = {3: 1, 4: 2, 6: 3, 10: 4, 13: 5, 17: 6}
-NO_ANIMATOR = {8, 9, 14, 15, 16, 20, 21}
+OBJECTS = [cxx_tables.text(row[0]) for row in BUILDINGS]
+SMOKE_OF = {n: cxx_tables.number(row[5]) + 1 for n, row in enumerate(BUILDINGS, start=1)
+            if cxx_tables.number(row[5]) >= 0}
+NO_ANIMATOR = {n for n, row in enumerate(BUILDINGS, start=1) if not cxx_tables.flag(row[6])}
 
 # Parcel parts per building, with their own initial materials (three slots each, enough for
 # every change the opened look makes). Main parts: ground, building site, trim. Extra parts:
@@ -46,10 +49,12 @@ EXTRA_PARTS = {
     16: [("parsel162", LAMP, [2.6, 0.6, -2.6])],
     21: [("parsel212", LAMP, [-2.6, 0.6, -2.6]), ("parsel213", LAMP, [2.6, 0.6, -2.6])],
 }
-PARCEL_PART_ORDER = ([f"parsel{n}" for n in range(1, 22)] +
-                     ["parsel5i", "parsel52", "parsel53", "parsel82", "parsel92", "parsel93",
-                      "parsel122", "parsel123", "parsel142", "parsel143", "parsel152",
-                      "parsel162", "parsel212", "parsel213"])
+# The parcel parts whose renderers change as their building opens, in the table's order; each
+# is a main part parselN or one of the extra parts above.
+PARCEL_PART_ORDER = [cxx_tables.text(f) for f in
+                     cxx_tables.fields("state/BuildingTable.h", "kParcelPartNames")]
+assert set(PARCEL_PART_ORDER) == ({f"parsel{n}" for n in range(1, 22)} |
+                                  {part for parts in EXTRA_PARTS.values() for part, _, _ in parts})
 
 # The tutorial's hints, one a step, from the game's table of steps.
 HINTS = [cxx_tables.text(row[1]) for row in cxx_tables.rows("state/Tutorial.h", "kHints")]

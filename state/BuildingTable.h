@@ -1,7 +1,10 @@
 #pragma once
-// The 25 buildings of the city, one row each: every city rule and the free upgrade read their
-// per-building values from here. The values are the game's tuning, written out as they are and
-// never computed.
+// The 25 buildings of the city, one row each: every city rule, the free upgrade and the stored
+// defaults (GameData) read their per-building values from here, and the city's scene generator
+// (scripts/gen_city_scene.py, through scripts/cxx_tables.py) its object names, smoke and
+// animators; the look's row of each building (kind, model) is look/Buildings.h. A new building
+// is a row here and there, and the scene written again. The values are the game's tuning,
+// written out as they are and never computed.
 #include <array>
 #include <cstdint>
 #include <stdexcept>

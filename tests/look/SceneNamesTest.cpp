@@ -87,8 +87,8 @@ TEST(SceneNames, AFamilyMemberIsThePrefixAndANumberAlone) {
     const struct {
         const char* name;
         int number;
-    } cases[] = {{"tabela7", 7}, {"tabela10", 10}, {"tabela", 0}, {"tabela3x", 0},
-                 {"tabel3", 0},  {"ogretici1yazi", 0}};
+    } cases[] = {{"tabela7", 7},  {"tabela10", 10}, {"tabela", 0},
+                 {"tabela3x", 0}, {"tabel3", 0},    {"ogretici1yazi", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(names::familyMember(c.name, names::kSaleSignPrefix), c.number) << c.name;
 }
@@ -99,9 +99,9 @@ TEST_F(GameScene, DrawsNoCoinBeforeTheTopTierText) {
     ASSERT_TRUE(price);
     const UiElement& ui = *scene().entry(*price)->ui;
     EXPECT_EQ(ui.icon, UiElement::Icon::Coin);
-    EXPECT_NE(std::find(ui.iconUnlessText.begin(), ui.iconUnlessText.end(),
-                        Upgradeler::kTopTierText),
-              ui.iconUnlessText.end());
+    EXPECT_NE(
+        std::find(ui.iconUnlessText.begin(), ui.iconUnlessText.end(), Upgradeler::kTopTierText),
+        ui.iconUnlessText.end());
 }
 
 }  // namespace
