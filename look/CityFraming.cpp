@@ -1,7 +1,6 @@
 #include "look/CityFraming.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string_view>
 

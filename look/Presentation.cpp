@@ -1,7 +1,5 @@
 #include "look/Presentation.h"
 
-#include <cstdio>
-
 #include "display/AmountFormat.h"
 #include "look/AdvertPurposes.h"
 #include "look/AwayTime.h"
