@@ -331,10 +331,8 @@ void SaveFileStore::commit() {
     touched_.clear();
 }
 
-// The frame's keys as one record: one key as an 'S' record, more as an 'F' record. The
-// sequence number rises only once there is room: a rebuild writes the contents (with this frame
-// already in them) under the number before, so that the record that follows comes after it.
-// Without room nothing of the frame is written, and saving pauses.
+// The frame's keys as one record: one key as an 'S' record, more as an 'F' record. Without room
+// nothing of the frame is written, and saving pauses.
 void SaveFileStore::appendFrame() {
     size_t entriesSize = 0;
     for (save_format::FrameEntry e : touched_)
@@ -343,8 +341,8 @@ void SaveFileStore::appendFrame() {
     const bool single = touched_.size() == 1;
     size_t n = single ? save_format::setRecordSize(key, encodedSize(value))
                       : save_format::frameRecordSize(entriesSize);
-    unsigned char* out = reserve(n);
     ++sequence_;
+    unsigned char* out = reserveUnit(n);
     if (!out) return;
     if (!single) {
         save_format::writeFrameRecord(out, file_->seed, sequence_, touched_.data(), touched_.size(),
@@ -365,22 +363,28 @@ void SaveFileStore::appendFrame() {
 }
 
 void SaveFileStore::appendAll() {
-    if (!file_) {
-        ++sequence_;
-        return;
-    }
-    size_t size = save_format::allRecord(file_->seed, sequence_ + 1, entries_).size();
-    unsigned char* out = reserve(size);
     ++sequence_;
-    if (out) {
-        // A rebuild inside reserve() changed the file and so the checksum seed.
-        std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
-        save_format::copyRecord(out, record);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
-                         std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
-    }
+    if (!file_) return;
+    std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
+    unsigned char* out = reserveUnit(record.size());
+    if (!out) return;
+    save_format::copyRecord(out, record);
+    file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
+                     std::memory_order_release);
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
+}
+
+// Room for the record of the unit numbered sequence_ (a frame, an erase, a replace); nullptr
+// when nothing of it is to be written: there is no room (saving paused), or the file was
+// rebuilt for it and opens with the contents, the unit in them, under the unit's own number.
+unsigned char* SaveFileStore::reserveUnit(size_t size) {
+    std::shared_ptr<File> before = file_;
+    unsigned char* out = reserve(size);
+    if (!out || file_ == before) return out;
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
+    return nullptr;
 }
 
 // Room for `size` more bytes at the end of the file, rebuilding it when it is full; nullptr
@@ -474,7 +478,7 @@ void SaveFileStore::playOn(std::shared_ptr<File> file) {
         syncing_ = file;
     }
     file_ = std::move(file);
-    synced_.store(sequence_, std::memory_order_release);
+    raiseSynced(sequence_);
 }
 
 // The data file built afresh from the game in memory, synced, and renamed into place.
@@ -517,7 +521,7 @@ void SaveFileStore::catchUp() {
         return;
     }
     if (writeSnapshot(paths_.data(), entries_, sequence_, &error)) {
-        synced_.store(sequence_, std::memory_order_release);
+        raiseSynced(sequence_);
         refreshGoodCopies();
     }
 }
@@ -627,7 +631,7 @@ void SaveFileStore::flush() {
                      std::string(std::strerror(errno)));
         return;
     }
-    synced_.store(sequence_, std::memory_order_release);
+    raiseSynced(sequence_);
     refreshGoodCopies();
 }
 
@@ -696,6 +700,16 @@ void SaveFileStore::makeSpare() {
     spare_ = std::move(spare);
 }
 
+// The game's thread and the sync thread each say how far a sync of theirs reached; one that
+// finishes later may have reached less.
+void SaveFileStore::raiseSynced(uint64_t sequence) {
+    uint64_t now = synced_.load(std::memory_order_relaxed);
+    while (now < sequence &&
+           !synced_.compare_exchange_weak(now, sequence, std::memory_order_release,
+                                          std::memory_order_relaxed)) {
+    }
+}
+
 bool SaveFileStore::nextFileReady() {
     std::lock_guard lock(mutex_);
     return spare_ != nullptr;
@@ -733,7 +747,7 @@ void SaveFileStore::syncLoop() {
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
             fileSynced = file->sync();
-            if (fileSynced) synced_.store(written, std::memory_order_release);
+            if (fileSynced) raiseSynced(written);
             file->prepareEnd();
             if (!rename && linkCount(file->fd) == 0)
                 file->unlinked.store(true, std::memory_order_relaxed);

@@ -114,6 +114,7 @@ class SaveFileStore final : public KeyValueStore {
     void appendFrame();
     void appendAll();
     unsigned char* reserve(size_t size);
+    unsigned char* reserveUnit(size_t size);
     bool rebuild(size_t room);
     void playOn(std::shared_ptr<File> file);
     bool buildAgain(std::string* error, size_t room);
@@ -124,6 +125,7 @@ class SaveFileStore final : public KeyValueStore {
     void refreshGoodCopies();
     bool handOver(size_t room);
     void makeSpare();
+    void raiseSynced(uint64_t sequence);
     void startSyncThread();
     void syncLoop();
     void waitForRename();
