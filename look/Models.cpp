@@ -1,6 +1,7 @@
 #include "look/Models.h"
 
 #include "look/Buildings.h"
+#include "look/GrowthModels.h"
 #include "look/HamsterModels.h"
 #include "look/TownModels.h"
 
@@ -76,7 +77,17 @@ constexpr Model kModels[] = {
     {"shavings", room::shavings, kRoomProp},
     {"bowl", room::bowl, kRoomProp},
     {"tunnel", room::tunnel, kRoomProp},
+
+    {"lot0", [](ModelKit& k) { growth::lot(k, 0); }, kProp},
+    {"lot1", [](ModelKit& k) { growth::lot(k, 1); }, kProp},
+    {"lot2", [](ModelKit& k) { growth::lot(k, 2); }, kProp},
+    {"lot3", [](ModelKit& k) { growth::lot(k, 3); }, kProp},
+    {"field", growth::field, kProp},
+    {"pond", growth::pond, kProp},
+    {"hedge", growth::hedge, kProp},
+    {"copse", growth::copse, kProp},
 };
+constexpr int kBuildingModels = 25;
 
 Mesh make(const Model& model) {
     ModelKit kit;
@@ -87,9 +98,24 @@ Mesh make(const Model& model) {
 
 }  // namespace
 
+std::string grownModel(int building, int step) {
+    return "building" + std::to_string(building) + "+" + std::to_string(step);
+}
+
 void registerModels(ComponentRegistry& registry) {
     for (const Model& model : kModels)
         registry.addModel(model.name, [&model] { return make(model); });
+    // Each building as it grows: building7+1 ... building7+4.
+    for (int n = 1; n <= kBuildingModels; ++n)
+        for (int step = 1; step <= growth::kSteps; ++step)
+            registry.addModel(grownModel(n, step), [n, step] {
+                const Model& model = kModels[n - 1];
+                ModelKit kit;
+                model.build(kit);
+                growth::addSteps(kit, step);
+                const Finish& f = model.finish;
+                return kit.finish(f.keepsScale, f.standsOnBase, f.paintable, f.groundY);
+            });
 }
 
 }  // namespace spinville::look

@@ -8,7 +8,9 @@
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
 #include "look/CityFraming.h"
+#include "look/Prompts.h"
 #include "look/RewardCaptions.h"
+#include "look/SceneLook.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
@@ -67,6 +69,10 @@ runtime::Presentation presentation() {
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
     p.cameraPlaces = {"sehircamerapos", "hamstercamerapos"};
+    p.prompts = prompts();
+    p.coins = coinCounter();
+    p.tapBoost = tapBoost();
+    p.sceneLook = sceneLook();
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = "hamsterBuilding";
