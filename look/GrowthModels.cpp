@@ -27,11 +27,13 @@ void flag(ModelKit& k, float height) {
 // The building set on a new ground floor: walls round its footprint with a band of windows.
 void storey(ModelKit& k, glm::vec3 low, glm::vec3 high) {
     k.liftUp(kStoreyHeight);
-    const glm::vec2 half = glm::min(glm::vec2(high.x - low.x, high.z - low.z) * 0.5f, glm::vec2(1.9f));
+    const glm::vec2 half =
+        glm::min(glm::vec2(high.x - low.x, high.z - low.z) * 0.5f, glm::vec2(1.9f));
     const glm::vec3 centre{(low.x + high.x) * 0.5f, 0, (low.z + high.z) * 0.5f};
     k.paint(kStoreyWall).block(centre, {half.x * 2, kStoreyHeight, half.y * 2});
-    k.paint(kStoreyBand).block(centre + glm::vec3(0, kStoreyHeight - 0.1f, 0),
-                               {half.x * 2 + 0.12f, 0.1f, half.y * 2 + 0.12f});
+    k.paint(kStoreyBand)
+        .block(centre + glm::vec3(0, kStoreyHeight - 0.1f, 0),
+               {half.x * 2 + 0.12f, 0.1f, half.y * 2 + 0.12f});
     k.paint(kGlass).glow(120);
     const int panes = std::max(2, static_cast<int>(half.x * 2 / 0.7f));
     for (int i = 0; i < panes; ++i) {
@@ -105,13 +107,13 @@ void lot(ModelKit& k, int look) {
             break;
         case 1:  // furrows ready for sowing
             k.paint(kFurrow);
-            for (int i = 0; i < 5; ++i)
-                k.block({0, top, -1.4f + i * 0.7f}, {3.6f, 0.08f, 0.22f});
+            for (int i = 0; i < 5; ++i) k.block({0, top, -1.4f + i * 0.7f}, {3.6f, 0.08f, 0.22f});
             break;
         case 2:  // tufts of grass and a bush
             k.paint(kLeaf);
-            for (glm::vec2 p : {glm::vec2(-1.4f, -0.8f), glm::vec2(0.6f, 1.3f), glm::vec2(1.5f, 0.2f),
-                                glm::vec2(-0.5f, 0.4f), glm::vec2(-1.2f, 1.5f)})
+            for (glm::vec2 p :
+                 {glm::vec2(-1.4f, -0.8f), glm::vec2(0.6f, 1.3f), glm::vec2(1.5f, 0.2f),
+                  glm::vec2(-0.5f, 0.4f), glm::vec2(-1.2f, 1.5f)})
                 k.cone({p.x, top, p.y}, 0.18f, 0.3f, 5);
             k.paint(kDarkLeaf).sphere({1.3f, top + 0.3f, 1.4f}, {0.45f, 0.38f, 0.45f}, 3, 6);
             break;

@@ -150,8 +150,7 @@ std::string nextGoal(const Engine& engine) {
 // "+10 Levels", Bonus and 2x Income each play an advert first.
 bool playsAdvert(const GameObject& button) {
     const std::string& name = button.name();
-    return name == "reklamUpgradeButton" || name == "rewardAdButton" ||
-           name == "reklamKatlaButton";
+    return name == "reklamUpgradeButton" || name == "rewardAdButton" || name == "reklamKatlaButton";
 }
 
 // The parcel's sign (tagged "Buy1" while for sale) and the room's wheel signs tabelaN.

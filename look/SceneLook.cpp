@@ -57,17 +57,26 @@ std::string_view modelOf(const SceneObject& entry) {
 std::vector<runtime::SceneLook::Piece> scenery() {
     return {
         // In front, between the tree row along the main road and the camera's nearest reach.
-        {"field", {-15, 0, -17}, 0, 1},    {"pond", {-4, 0, -17.5}, 0, 1},
-        {"copse", {6, 0, -16.5}, 30, 1.1f}, {"field", {16, 0, -17}, 0, 1},
-        {"hedge", {-25, 0, -14}, 90, 1.2f}, {"copse", {26, 0, -13}, 200, 1.2f},
-        {"hedge", {-9, 0, -21}, 0, 1.3f},  {"hedge", {11, 0, -21}, 0, 1.3f},
+        {"field", {-15, 0, -17}, 0, 1},
+        {"pond", {-4, 0, -17.5}, 0, 1},
+        {"copse", {6, 0, -16.5}, 30, 1.1f},
+        {"field", {16, 0, -17}, 0, 1},
+        {"hedge", {-25, 0, -14}, 90, 1.2f},
+        {"copse", {26, 0, -13}, 200, 1.2f},
+        {"hedge", {-9, 0, -21}, 0, 1.3f},
+        {"hedge", {11, 0, -21}, 0, 1.3f},
         // Along the sides, beyond the rows of trees.
-        {"field", {-27, 0, 4}, 90, 1},     {"copse", {-27, 0, 17}, 80, 1.2f},
-        {"pond", {-27, 0, 29}, 0, 1},      {"copse", {27, 0, 3}, 160, 1.1f},
-        {"field", {27, 0, 16}, 90, 1},     {"copse", {27, 0, 30}, 250, 1.2f},
+        {"field", {-27, 0, 4}, 90, 1},
+        {"copse", {-27, 0, 17}, 80, 1.2f},
+        {"pond", {-27, 0, 29}, 0, 1},
+        {"copse", {27, 0, 3}, 160, 1.1f},
+        {"field", {27, 0, 16}, 90, 1},
+        {"copse", {27, 0, 30}, 250, 1.2f},
         // Behind the back row.
-        {"field", {-8, 0, 43}, 0, 1},      {"copse", {4, 0, 42}, 0, 1.3f},
-        {"field", {16, 0, 43}, 0, 1},      {"copse", {-22, 0, 42}, 120, 1.1f},
+        {"field", {-8, 0, 43}, 0, 1},
+        {"copse", {4, 0, 42}, 0, 1.3f},
+        {"field", {16, 0, 43}, 0, 1},
+        {"copse", {-22, 0, 42}, 120, 1.1f},
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The coin counter as the screen shows it: a gain (more than a second of the steady income at
-// once) is counted up to over a second rather than shown at a stroke, and a credit the player
-// has not been shown yet stays out of it until it is.
+// once, or a credit shown at last) is counted up to over a second rather than shown at a
+// stroke, and a credit the player has not been shown yet stays out of it until it is.
 #include <optional>
 
 namespace spinville::runtime {

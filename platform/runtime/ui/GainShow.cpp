@@ -83,7 +83,8 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
             if (t < 0 || t >= 1) continue;
             const float u = ease(t);
             // Along a curve bowed away from the straight line.
-            const glm::vec2 p = (1 - u) * (1 - u) * f.from + 2 * (1 - u) * u * lift + u * u * target;
+            const glm::vec2 p =
+                (1 - u) * (1 - u) * f.from + 2 * (1 - u) * u * lift + u * u * target;
             ui::coinIcon(list, p, 26.0f * s * (1.0f - 0.3f * u));
         }
         const double rise = (age - kFlySeconds * 0.6) / kRiseSeconds;
@@ -91,9 +92,9 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
         const float alpha = rise < 0.6 ? 1.0f : static_cast<float>(1 - (rise - 0.6) / 0.4);
         const float size = 58.0f * s;
         const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, f.text.c_str());
-        const glm::vec2 at{counter->min.x + counter->size.x * 0.5f - extent.x * 0.5f,
-                           counter->min.y + counter->size.y -
-                               static_cast<float>(rise) * 80.0f * s + 30.0f * s};
+        const glm::vec2 at{
+            counter->min.x + counter->size.x * 0.5f - extent.x * 0.5f,
+            counter->min.y + counter->size.y - static_cast<float>(rise) * 80.0f * s + 30.0f * s};
         const int a = static_cast<int>(alpha * 255);
         list->AddText(font, size, im(at + glm::vec2(2, 3) * s), IM_COL32(0, 0, 0, a / 2),
                       f.text.c_str());

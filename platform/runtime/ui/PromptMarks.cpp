@@ -79,8 +79,7 @@ void PromptMarks::decorate(ImDrawList* list, const UiBox& box, float scale, doub
     }
     if (named(affordable_, object.name())) {
         const float r = kBadgeRadius * scale;
-        const glm::vec2 centre =
-            box.min + glm::vec2(box.size.x - r * 0.5f, r * (0.3f + bob(time)));
+        const glm::vec2 centre = box.min + glm::vec2(box.size.x - r * 0.5f, r * (0.3f + bob(time)));
         ui::badge(list, centre, r);
         ui::noteMark({"badge", object.name(), "", centre - r, glm::vec2(r * 2)});
     }
