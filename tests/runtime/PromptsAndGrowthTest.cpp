@@ -92,7 +92,7 @@ TEST(GrowingBuildings, EachBuildingShowsItsStepsAtLevels10_25_50And100) {
         int level;
         int step;
     };
-    const Step steps[] = {{0, 0}, {1, 0}, {9, 0}, {10, 1}, {24, 1}, {25, 2},
+    const Step steps[] = {{0, 0},  {1, 0},  {9, 0},  {10, 1},  {24, 1},  {25, 2},
                           {49, 2}, {50, 3}, {99, 3}, {100, 4}, {5000, 4}};
     for (int n = 1; n <= kBuildingCount; ++n) {
         const BuildingRow& row = building(n);
@@ -120,7 +120,8 @@ TEST(Lots, EachLotForSaleHasALookOfItsOwnAndABoughtOneItsPlainPlate) {
     EXPECT_EQ(game.look.sceneLook.modelOf(game.entry("parsel2")), "");
     std::set<std::string> looks;
     for (int n = 4; n <= 21; ++n) {
-        std::string_view model = game.look.sceneLook.modelOf(game.entry("parsel" + std::to_string(n)));
+        std::string_view model =
+            game.look.sceneLook.modelOf(game.entry("parsel" + std::to_string(n)));
         EXPECT_FALSE(model.empty()) << n;
         looks.emplace(model);
     }

@@ -66,12 +66,12 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
             const float a = 3.14159f * (1.05f + 0.9f * static_cast<float>(i) / (kBurstCoins - 1)) +
                             std::sin(static_cast<float>(b.began) * 7.0f + static_cast<float>(i));
             const glm::vec2 out{std::cos(a), std::sin(a)};
-            const glm::vec2 p = b.at + out * (150.0f * s * ease(age / kBurstSeconds)) +
-                                glm::vec2(0, 260.0f * s * t * t);
-            const float r = 24.0f * s * (1.0f - 0.4f * t);
+            const glm::vec2 p = b.at + out * (190.0f * s * ease(age / kBurstSeconds)) +
+                                glm::vec2(0, 300.0f * s * t * t);
+            const float r = 32.0f * s * (1.0f - 0.4f * t);
             ui::coinIcon(list, p, r);
         }
-        ui::noteMark({"burst", "", "", b.at - 150.0f * s, glm::vec2(300.0f * s)});
+        ui::noteMark({"burst", "", "", b.at - 190.0f * s, glm::vec2(380.0f * s)});
     }
     if (!counter) return;
     const glm::vec2 target = counterCoin(*counter);

@@ -17,10 +17,11 @@ ImVec2 im(glm::vec2 v) {
     return {v.x, v.y};
 }
 
-// The badge's size on the 1080-wide canvas, and the goal line's place under the top bar.
+// The badge's size on the 1080-wide canvas, and the goal line's place under the top bar and
+// the Rewards button (and the doubling's time left beside it).
 constexpr float kBadgeRadius = 34.0f;
-constexpr glm::vec2 kGoalMin{24, 284};
-constexpr float kGoalHeight = 78.0f, kGoalMaxWidth = 810.0f, kGoalText = 42.0f;
+constexpr glm::vec2 kGoalMin{24, 362};
+constexpr float kGoalHeight = 78.0f, kGoalMaxWidth = 1032.0f, kGoalText = 42.0f;
 
 // A gentle bob, so that a badge catches the eye without moving far.
 float bob(double time) {
