@@ -56,15 +56,18 @@ std::string_view modelOf(const SceneObject& entry) {
 // hedges and copses where a pan shows the city's edges.
 std::vector<runtime::SceneLook::Piece> scenery() {
     return {
-        // In front, between the tree row along the main road and the camera's nearest reach.
-        {"field", {-15, 0, -17}, 0, 1},
-        {"pond", {-4, 0, -17.5}, 0, 1},
-        {"copse", {6, 0, -16.5}, 30, 1.1f},
-        {"field", {16, 0, -17}, 0, 1},
-        {"hedge", {-25, 0, -14}, 90, 1.2f},
-        {"copse", {26, 0, -13}, 200, 1.2f},
-        {"hedge", {-9, 0, -21}, 0, 1.3f},
-        {"hedge", {11, 0, -21}, 0, 1.3f},
+        // In front: between the road's benches and the row of trees, then nearer the camera.
+        {"hedge", {-15, 0, -9}, 0, 1},
+        {"pond", {9, 0, -9.3f}, 0, 0.7f},
+        {"copse", {16, 0, -9}, 40, 0.9f},
+        {"field", {-16, 0, -15.5f}, 0, 1},
+        {"pond", {-5, 0, -15}, 0, 1},
+        {"copse", {4, 0, -15.5f}, 30, 1.1f},
+        {"field", {15, 0, -15.5f}, 0, 1},
+        {"hedge", {-26, 0, -12}, 90, 1.2f},
+        {"copse", {26, 0, -12}, 200, 1.2f},
+        {"hedge", {-9, 0, -20}, 0, 1.3f},
+        {"hedge", {10, 0, -20}, 0, 1.3f},
         // Along the sides, beyond the rows of trees.
         {"field", {-27, 0, 4}, 90, 1},
         {"copse", {-27, 0, 17}, 80, 1.2f},

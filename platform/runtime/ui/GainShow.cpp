@@ -96,6 +96,10 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
             counter->min.x + counter->size.x * 0.5f - extent.x * 0.5f,
             counter->min.y + counter->size.y - static_cast<float>(rise) * 80.0f * s + 30.0f * s};
         const int a = static_cast<int>(alpha * 255);
+        // On a dark pill, so that it reads over the rates and the city alike.
+        const glm::vec2 pad{extent.y * 0.35f, extent.y * 0.08f};
+        list->AddRectFilled(im(at - pad), im(at + glm::vec2(extent.x, extent.y) + pad),
+                            IM_COL32(26, 28, 41, a * 4 / 5), extent.y * 0.5f);
         list->AddText(font, size, im(at + glm::vec2(2, 3) * s), IM_COL32(0, 0, 0, a / 2),
                       f.text.c_str());
         list->AddText(font, size, im(at), IM_COL32(255, 214, 64, a), f.text.c_str());
