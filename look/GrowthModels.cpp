@@ -47,8 +47,8 @@ void storey(ModelKit& k, glm::vec3 low, glm::vec3 high) {
 void lights(ModelKit& k) {
     for (float x : {-2.55f, 2.55f})
         for (float z : {-2.55f, 2.55f}) {
-            k.paint(kMetal).cylinder({x, 0, z}, 0.05f, 1.1f, 5);
-            k.paint(kLit).glow(kBulbGlow).sphere({x, 1.2f, z}, glm::vec3(0.16f), 2, 6);
+            k.paint(kMetal).cylinder({x, 0, z}, 0.07f, 1.4f, 5);
+            k.paint(kLit).glow(kBulbGlow).sphere({x, 1.55f, z}, glm::vec3(0.26f), 2, 6);
             k.glow(0);
         }
 }
