@@ -1,7 +1,7 @@
 #include "look/SceneLook.h"
 
 #include <array>
-#include <cstdio>
+#include <string_view>
 
 #include "city/BuildingTable.h"
 #include "look/GrowthModels.h"
@@ -26,12 +26,16 @@ const std::string& grownName(int n, int step) {
     return names[n - 1][step - 1];
 }
 
-// The number after `prefix` in `text` when nothing else follows it, else 0.
-int numberAfter(const std::string& text, const char* prefix) {
+// The number after `prefix` in `text` when nothing else follows it, else 0. Asked of every
+// object every frame, so without a copy or a scan of the format.
+int numberAfter(std::string_view text, std::string_view prefix) {
+    if (!text.starts_with(prefix) || text.size() == prefix.size()) return 0;
     int n = 0;
-    char rest = 0;
-    std::string format = std::string(prefix) + "%d%c";
-    return std::sscanf(text.c_str(), format.c_str(), &n, &rest) == 1 ? n : 0;
+    for (char c : text.substr(prefix.size())) {
+        if (c < '0' || c > '9' || n > 1000) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 std::string_view modelOf(const SceneObject& entry) {
