@@ -1,20 +1,24 @@
 #include "look/Prompts.h"
 
 #include <cstdio>
+#include <string>
 
-#include "city/BuildingTable.h"
 #include "display/AmountFormat.h"
 #include "hamster/TapTapTap.h"
-#include "hamster/WheelSlots.h"
 #include "look/BuildingKinds.h"
+#include "look/SceneNames.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville::look {
 
 namespace {
 
-constexpr int32_t kRoomView = 1;
-constexpr int kTutorialHints = 7;
+std::string numbered(std::string_view prefix, int n) {
+    return std::string(prefix) + std::to_string(n);
+}
 
 std::string coinsText(float amount) {
     return formatAmount(amount, 0.0f, Ladder::Full, false);
@@ -40,8 +44,8 @@ bool buildingAffordable(int n) {
 void cityAffordable(std::vector<std::string>& names) {
     for (int n = 1; n <= kBuildingCount; ++n)
         if (buildingAffordable(n)) names.emplace_back(building(n).object);
-    if (signAffordable()) names.push_back("buy" + std::to_string(GameData::Parsel + 1));
-    if (buildingAffordable(GameData::Parselsecili)) names.emplace_back("upgradeButton");
+    if (signAffordable()) names.push_back(numbered(names::kBuySignPrefix, GameData::Parsel + 1));
+    if (buildingAffordable(GameData::Parselsecili)) names.emplace_back(names::kUpgradeButton);
 }
 
 bool anythingInCity() {
@@ -86,13 +90,14 @@ bool wheelForSaleAffordable() {
 }
 
 void roomAffordable(const Engine& engine, std::vector<std::string>& names) {
-    if (wheelForSaleAffordable()) names.push_back("tabela" + std::to_string(slotForSale()));
+    if (wheelForSaleAffordable()) names.push_back(numbered(names::kSaleSignPrefix, slotForSale()));
     for (int slot = 1; slot <= kWheelSlotCount; ++slot)
         if (wheelAffordable(slot))
-            names.push_back("cark" + std::to_string(GameData::wheelTier(slot)) +
+            names.push_back(numbered(names::kWheelPrefix, GameData::wheelTier(slot)) +
                             std::to_string(slot));
     // The room's own buttons are live exactly while the game lets them be paid for.
-    for (const char* name : {"hamsterSatinal", "carkGelistir", "CarkBuy"})
+    for (std::string_view name :
+         {names::kHamsterBuyButton, names::kWheelUpgradeButton, names::kWheelBuyButton})
         if (GameObject* button = engine.find(name))
             if (button->button() && button->button()->interactable) names.emplace_back(name);
 }
@@ -105,21 +110,21 @@ bool anythingInRoom() {
 }
 
 std::vector<std::string> affordable(const Engine& engine) {
-    std::vector<std::string> names;
-    if (GameData::Sehirgecis == kRoomView) {
-        roomAffordable(engine, names);
-        if (anythingInCity()) names.emplace_back("sehirButton");
+    std::vector<std::string> marked;
+    if (GameData::Sehirgecis == kHamsterRoomView) {
+        roomAffordable(engine, marked);
+        if (anythingInCity()) marked.emplace_back(names::kCityButton);
     } else {
-        cityAffordable(names);
+        cityAffordable(marked);
         // The room is entered by its building once the tutorial has led the player there.
-        if (GameData::First == 1 && anythingInRoom()) names.emplace_back("hamsterBuilding");
+        if (GameData::First == 1 && anythingInRoom()) marked.emplace_back(names::kHamsterBuilding);
     }
-    return names;
+    return marked;
 }
 
 bool tutorialHintShown(const Engine& engine) {
-    for (int n = 1; n <= kTutorialHints; ++n)
-        if (const GameObject* hint = engine.find("ogretici" + std::to_string(n)))
+    for (int n = 1; n <= static_cast<int>(tutorial::kHints.size()); ++n)
+        if (const GameObject* hint = engine.find(numbered(names::kHintPrefix, n)))
             if (hint->activeInHierarchy()) return true;
     return false;
 }
@@ -143,8 +148,8 @@ std::string roomGoal() {
 }
 
 std::string nextGoal(const Engine& engine) {
-    if (GameData::Ogretici < kTutorialHints || tutorialHintShown(engine)) return {};
-    return GameData::Sehirgecis == kRoomView ? roomGoal() : cityGoal();
+    if (GameData::Ogretici < tutorial::kFinished || tutorialHintShown(engine)) return {};
+    return GameData::Sehirgecis == kHamsterRoomView ? roomGoal() : cityGoal();
 }
 
 // "+10 Levels", Bonus and 2x Income each play an advert first.
@@ -156,13 +161,9 @@ bool playsAdvert(const GameObject& button) {
 // The parcel's sign (tagged "Buy1" while for sale) and the room's wheel signs tabelaN.
 bool signWithinReach(const SceneObject& entry) {
     const GameObject& sign = *entry.object;
-    if (sign.tag() == "Buy1") return signAffordable();
-    int slot = 0;
-    char rest = 0;
-    if (std::sscanf(sign.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
-        slot <= kWheelSlotCount)
-        return GameData::Coins >= wheelSlot(slot).wheelPrice;
-    return false;
+    if (sign.tag() == names::kSignForSaleTag) return signAffordable();
+    const int slot = names::familyMember(sign.name(), names::kSaleSignPrefix);
+    return slot >= 1 && slot <= kWheelSlotCount && GameData::Coins >= wheelSlot(slot).wheelPrice;
 }
 
 // ---- the coin counter and the tap boost ---------------------------------------------------
@@ -170,7 +171,7 @@ bool signWithinReach(const SceneObject& entry) {
 // The offline box's credit is in the balance from the launch on; the player sees it arrive
 // when they collect it.
 double unshownCredit(const Engine& engine) {
-    const GameObject* collect = engine.find("collectbutonu");
+    const GameObject* collect = engine.find(names::kCollectButton);
     return collect && collect->activeInHierarchy() ? GameData::Offlinegelir : 0.0;
 }
 
@@ -203,7 +204,7 @@ runtime::Prompts prompts() {
 
 runtime::CoinCounter coinCounter() {
     runtime::CoinCounter c;
-    c.label = "goldText";
+    c.label = names::kCoinCounter;
     c.balance = [] { return static_cast<double>(GameData::Coins); };
     c.risePerSecond = [] { return static_cast<double>(GameData::Coinartis); };
     c.text = [](double amount) { return coinsText(static_cast<float>(amount)); };
@@ -218,7 +219,7 @@ runtime::TapBoost tapBoost() {
     };
     b.running = boostRunning;
     b.factor = boostFactor;
-    b.rateLabels = {"coinArtisMiktari", "powerArtisMiktari"};
+    b.rateLabels = {std::string(names::kCoinRate), std::string(names::kPowerRate)};
     return b;
 }
 

@@ -3,17 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "city/BuildingTable.h"
 #include "look/GrowthModels.h"
 #include "look/Models.h"
+#include "look/SceneNames.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
 
 namespace {
-
-// The parcels with a plate of their own (parsel1 ... parsel21) stand on lots 1 to 21.
-constexpr int kLotsWithPlates = 21;
 
 // building7+1 ... building7+4 for each building, made once.
 const std::string& grownName(int n, int step) {
@@ -26,29 +24,18 @@ const std::string& grownName(int n, int step) {
     return names[n - 1][step - 1];
 }
 
-// The number after `prefix` in `text` when nothing else follows it, else 0. Asked of every
-// object every frame, so without a copy or a scan of the format.
-int numberAfter(std::string_view text, std::string_view prefix) {
-    if (!text.starts_with(prefix) || text.size() == prefix.size()) return 0;
-    int n = 0;
-    for (char c : text.substr(prefix.size())) {
-        if (c < '0' || c > '9' || n > 1000) return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 std::string_view modelOf(const SceneObject& entry) {
     const GameObject& object = *entry.object;
     // A building (tagged BinaN) shows the steps its level has reached.
-    if (int n = numberAfter(object.tag(), "Bina"); n >= 1 && n <= kBuildingCount) {
+    if (int n = names::familyMember(object.tag(), names::kBuildingTagPrefix);
+        n >= 1 && n <= kBuildingCount) {
         int step = growth::stepAt(GameData::buildingLevel(n));
         return step > 0 ? std::string_view(grownName(n, step)) : std::string_view();
     }
     // A lot still for sale has a look of its own; a bought one is the scene's plain plate.
     if (entry.shape.kind == "plane" && entry.shape.model.empty()) {
-        int n = numberAfter(object.name(), "parsel");
-        if (n >= 1 && n <= kLotsWithPlates && n > GameData::Parsel) {
+        int n = names::familyMember(object.name(), names::kPlatePrefix);
+        if (n >= 1 && n <= names::kPlates && n > GameData::Parsel) {
             static const char* const kLots[] = {"lot0", "lot1", "lot2", "lot3"};
             return kLots[(n * 7) % growth::kLotLooks];
         }

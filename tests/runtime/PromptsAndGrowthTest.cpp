@@ -6,9 +6,9 @@
 #include <set>
 
 #include "SceneFixture.h"
-#include "city/BuildingTable.h"
 #include "look/Presentation.h"
 #include "platform/runtime/render/Meshes.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 
 namespace spinville::runtime {

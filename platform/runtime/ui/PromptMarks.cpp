@@ -87,15 +87,15 @@ void PromptMarks::decorate(ImDrawList* list, const UiBox& box, float scale, doub
 }
 
 void PromptMarks::drawOverScene(ImDrawList* list, ImFont* font, const Scene& scene,
-                                const std::vector<UiBox>& boxes, const CanvasFit& fit,
-                                double time) const {
+                                const ScreenLens& lens, const std::vector<UiBox>& boxes,
+                                const CanvasFit& fit, double time) const {
     const float s = fit.scale;
     for (const std::string& name : affordable_) {
         const GameObject* object = nullptr;
         for (const SceneObject& entry : scene.objects())
             if (entry.object->name() == name && !entry.ui) object = entry.object.get();
         if (!object) continue;
-        std::optional<ScreenBounds> bounds = screenBoundsOf(scene, *object, fit.window);
+        std::optional<ScreenBounds> bounds = screenBoundsOf(scene, lens, *object, fit.window);
         if (!bounds) continue;
         const float r = kBadgeRadius * s;
         glm::vec2 centre{bounds->min.x + bounds->size.x * 0.5f,

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/runtime/app/Presentation.h"
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/ui/UiLayout.h"
 
 struct ImDrawList;
@@ -24,7 +25,7 @@ class PromptMarks {
     void decorate(ImDrawList* list, const UiBox& box, float scale, double time) const;
     // Under the UI, over the 3D view: the badges of 3D objects and the goal line. `boxes` is
     // this frame's UI (a 3D object hidden under it gets no badge).
-    void drawOverScene(ImDrawList* list, ImFont* font, const Scene& scene,
+    void drawOverScene(ImDrawList* list, ImFont* font, const Scene& scene, const ScreenLens& lens,
                        const std::vector<UiBox>& boxes, const CanvasFit& fit, double time) const;
     // Nothing is marked (under the settings, an advert, the save codes).
     void clear();
