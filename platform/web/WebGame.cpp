@@ -21,6 +21,7 @@
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/app/GameRuntime.h"
 #include "platform/runtime/input/ScreenPoint.h"
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/UiRenderer.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
@@ -234,6 +235,20 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
+// The marks of the last frame (badges, video marks, the goal, the counter's count, gains,
+// bursts, the boost, the advert's state), a line each: kind, name, text, left, top, width and
+// height in CSS pixels, separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_marks() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnMark& m : spinville::runtime::ui::drawnMarks()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", m.min.x, m.min.y,
+                      m.size.x, m.size.y);
+        lines += m.kind + "\t" + m.name + "\t" + m.text + numbers;
     }
     return strdup(lines.c_str());
 }
