@@ -224,29 +224,37 @@ void BrowserStore::endFrame() {
 
 void BrowserStore::flush() {
     endFrame();
-    if (inFlight_)
+    if (inFlight_ >= kMostOnTheWay)
         pauseWaiting_ = true;
     else
         send(true);
 }
 
 void BrowserStore::send(bool pause) {
-    if (refused_ || stopped_ || inFlight_ || !sending()) return;
-    commitsSinceTry_ = 0;
+    if (refused_ || stopped_ || !sending()) return;
+    // Frames go one transaction at a time. A pause does not wait for the one on its way (the
+    // page may be gone before it ends): it sends everything since the last transaction that
+    // ended, so that the database holds one frame's end whichever of the two fails.
+    if (inFlight_ > 0 && (!pause || inFlight_ >= kMostOnTheWay)) return;
+    if (inFlight_ == 0) {
+        onTheWay_.clear();
+        onTheWayWhole_ = false;
+    }
+    for (auto& [key, text] : unsent_) onTheWay_[key] = std::move(text);
+    onTheWayWhole_ = onTheWayWhole_ || wholeNeeded_;
     std::vector<SaveDatabase::Change> changes;
-    if (wholeNeeded_) {
+    if (onTheWayWhole_) {
         for (const auto& [key, value] : committed_)
             changes.push_back({key, encodeStoredText(value)});
-        migrationSent_ = migrating_;
     } else {
-        for (auto& [key, text] : unsent_) changes.push_back({key, std::move(text)});
-        migrationSent_ = false;
+        for (const auto& [key, text] : onTheWay_) changes.push_back({key, text});
     }
-    const bool whole = wholeNeeded_;
+    commitsSinceTry_ = 0;
     unsent_.clear();
     wholeNeeded_ = false;
-    inFlight_ = true;
-    database_.send(whole, changes, pause);
+    ++inFlight_;
+    migrationOnTheWay_.push_back(migrating_ && onTheWayWhole_);
+    database_.send(onTheWayWhole_, changes, pause);
 }
 
 void BrowserStore::fellBehind(const char* notice) {
@@ -260,14 +268,17 @@ void BrowserStore::fellBehind(const char* notice) {
 }
 
 void BrowserStore::transactionEnded(SaveDatabase::Outcome outcome) {
-    inFlight_ = false;
+    if (inFlight_ == 0) return;
+    --inFlight_;
+    const bool heldMigration = migrationOnTheWay_.front();
+    migrationOnTheWay_.pop_front();
     if (stopped_) return;
     using Outcome = SaveDatabase::Outcome;
     switch (outcome) {
         case Outcome::Done:
-            if (migrationSent_) {
+            if (heldMigration && migrating_) {
                 for (const std::string& full : legacyKeys()) legacy_.remove(full);
-                migrating_ = migrationSent_ = false;
+                migrating_ = false;
             }
             if (behind_ && !wholeNeeded_) {
                 behind_ = nullptr;

@@ -16,6 +16,7 @@
 //
 // Saves of the earlier form (a localStorage entry per value under "spinville:") are read
 // when the database holds none, written to it whole, and removed once that is through.
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -106,7 +107,7 @@ class BrowserStore final : public KeyValueStore {
     const std::optional<std::string>& openNotice() const { return openNotice_; }
     Keeping keeping() const;
     // True while a transaction is on its way or a committed frame waits to be sent.
-    bool sending() const { return inFlight_ || wholeNeeded_ || !unsent_.empty(); }
+    bool sending() const { return inFlight_ > 0 || wholeNeeded_ || !unsent_.empty(); }
 
     std::optional<StoredValue> read(std::string_view key) override;
     void write(std::string_view key, const StoredValue& value) override;
@@ -127,6 +128,8 @@ class BrowserStore final : public KeyValueStore {
 
     // While the save is behind, a commit tries again every this many frames.
     static constexpr int kRetryEveryCommits = 60;
+    // Transactions on their way at once: one, and one more for a pause.
+    static constexpr int kMostOnTheWay = 2;
 
   private:
     // Takes what the game wrote since the last commit as the end of a frame.
@@ -147,10 +150,14 @@ class BrowserStore final : public KeyValueStore {
     // Committed but not yet sent: the key's text, nullopt for an erased key.
     std::map<std::string, std::optional<std::string>> unsent_;
     bool wholeNeeded_ = false;  // the next transaction writes the whole save
-    bool inFlight_ = false;
-    bool pauseWaiting_ = false;  // a pause came while a transaction was on its way
-    bool migrating_ = false;     // the whole save on its way holds the earlier form's entries
-    bool migrationSent_ = false;
+    int inFlight_ = 0;
+    // Everything the transactions on their way hold together (since the last time none was).
+    std::map<std::string, std::optional<std::string>> onTheWay_;
+    bool onTheWayWhole_ = false;
+    // For each transaction on its way, oldest first: whether it holds the earlier form's save.
+    std::deque<bool> migrationOnTheWay_;
+    bool pauseWaiting_ = false;  // a pause came while two transactions were on their way
+    bool migrating_ = false;     // the save read is of the earlier form, not yet moved
     bool refused_ = false;
     bool stopped_ = false;
     const char* behind_ = nullptr;  // the notice of the failure the save is behind for

@@ -14,7 +14,7 @@ var spinvilleSaveDb = (function () {
   let opening = null;
   let refused = false;
   let stopped = false;
-  let inFlight = false;
+  let inFlight = 0;  // transactions on their way
   let waiters = [];
   let goneSeen = false;  // the database closed while a transaction was on its way
   let opened = {refused: false, records: []};
@@ -102,7 +102,7 @@ var spinvilleSaveDb = (function () {
   }
 
   function ended(outcome) {
-    inFlight = false;
+    --inFlight;
     if (goneSeen) outcome = GONE;
     goneSeen = false;
     if (stopped) return;
@@ -116,17 +116,21 @@ var spinvilleSaveDb = (function () {
   }
 
   // One transaction: everything erased first when `whole`, then each [key, text] put (a null
-  // text erases the key).
-  async function send(whole, changes, pause) {
-    inFlight = true;
-    let handle;
-    try {
-      handle = await open();
-    } catch (e) {
-      console.warn("spinville: the saved game's database cannot be opened: " + (e && e.message));
-      ended(REFUSED);
+  // text erases the key). Started at once while the database is open: a page being left has
+  // no time to wait.
+  function send(whole, changes, pause) {
+    ++inFlight;
+    if (db) {
+      start(db, whole, changes, pause);
       return;
     }
+    open().then((handle) => start(handle, whole, changes, pause), (e) => {
+      console.warn("spinville: the saved game's database cannot be opened: " + (e && e.message));
+      ended(REFUSED);
+    });
+  }
+
+  function start(handle, whole, changes, pause) {
     if (stopped) return;
     let t;
     try {
@@ -140,6 +144,8 @@ var spinvilleSaveDb = (function () {
         else
           store.put(change[1], change[0]);
       }
+      // Nothing more comes: the browser commits it now, also when the page is being left.
+      if (t.commit) t.commit();
     } catch (e) {
       // The database closed under us (cleared): opened again next time.
       if (db === handle) db = null;

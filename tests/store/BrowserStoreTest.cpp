@@ -65,25 +65,36 @@ TEST(BrowserStore, EachFrameReachesTheDatabaseAsOneTransactionAndReadsBackNextVi
     EXPECT_TRUE(page.log.lines().empty());
 }
 
+// A page being left may be gone before the transaction on its way ends: the pause sends at
+// once what the two hold together, so that either can fail and the database still holds the
+// end of a frame.
 TEST(BrowserStore, APauseSendsAtOnceAndAsksForTheDisk) {
-    Page page;
-    auto store = page.open();
-    store->setInt("Parsel", 1);
-    store->commit();
-    store->setInt("Parsel", 2);  // written, and the page is hidden before the frame ends
-    store->flush();
-    ASSERT_EQ(page.database.pending.size(), 1u);
-    EXPECT_FALSE(page.database.pending[0].pause);
-    page.database.end(*store);
-    ASSERT_EQ(page.database.pending.size(), 1u) << "the pause's commit follows at once";
-    EXPECT_TRUE(page.database.pending[0].pause);
-    page.database.end(*store);
-    EXPECT_EQ(page.database.records, (Records{{"Parsel", "i:2"}}));
-    // With nothing on its way, the pause's own transaction goes at once.
-    store->setString("LAST_LOGIN", "x");
-    store->flush();
-    ASSERT_EQ(page.database.pending.size(), 1u);
-    EXPECT_TRUE(page.database.pending[0].pause);
+    for (Outcome first : {Outcome::Done, Outcome::Full}) {
+        Page page;
+        auto store = page.open();
+        store->setInt("Parsel", 1);
+        store->setInt("Coins", 5);
+        store->commit();
+        store->setInt("Power", 2);  // written, and the page is hidden before the frame ends
+        store->flush();
+        ASSERT_EQ(page.database.pending.size(), 2u);
+        EXPECT_FALSE(page.database.pending[0].pause);
+        EXPECT_TRUE(page.database.pending[1].pause);
+        EXPECT_EQ(page.database.pending[1].changes.size(), 3u);
+        store->flush();  // nothing new: a third waits
+        EXPECT_EQ(page.database.pending.size(), 2u);
+        page.database.end(*store, first);
+        page.database.end(*store);
+        EXPECT_EQ(page.database.records,
+                  (Records{{"Coins", "i:5"}, {"Parsel", "i:1"}, {"Power", "i:2"}}));
+        page.database.settle(*store);
+        // With nothing on its way, the pause's own transaction goes at once.
+        store->setString("LAST_LOGIN", "x");
+        store->flush();
+        ASSERT_EQ(page.database.pending.size(), 1u);
+        EXPECT_TRUE(page.database.pending[0].pause);
+        EXPECT_EQ(page.database.pending[0].changes.size(), 1u);
+    }
 }
 
 TEST(BrowserStore, ReadsSeeTheFramesOwnWritesAndAnUnfinishedFrameIsNeverSent) {
