@@ -139,6 +139,7 @@ void suggestKeeping() {
     const std::string today = dateStamp().substr(0, 10);
     if (page->storage.get(kKeepingHintKey) == today) return;
     if (!page->storage.set(kKeepingHintKey, today)) return;
+    std::printf("spinville: %s\n", kKeepingHint);
     page->runtime->showNotice(kKeepingHint);
 }
 

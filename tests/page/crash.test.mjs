@@ -12,7 +12,8 @@ if (!root) throw new Error("usage: node crash.test.mjs BUILD_WEB_DIR");
 
 // The most play a kill may cost with the tab visible.
 const MOST_LOST_MS = 1200;
-const UPGRADES = 6;
+// CRASH_UPGRADES=N plays longer sessions (for measuring).
+const UPGRADES = Number(process.env.CRASH_UPGRADES || 6);
 
 const server = await serve(root);
 const profile = scratchDir("profile");

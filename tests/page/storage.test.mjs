@@ -28,7 +28,13 @@ const full = () => warnings.filter((w) => w.includes("storage is full")).length;
 // A storage that fills up, as a browser tells it: while window.storageFullForTests is set, every
 // transaction that writes aborts with a QuotaExceededError. (Chromium's own quota for a site
 // cannot be lowered from a test here.)
-function fillableStorage() {
+function storageForTests() {
+  // (And the browser's request to keep the site's data for good, counted.)
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => {
+    window.persistAskedForTests = (window.persistAskedForTests || 0) + 1;
+    return persist();
+  };
   const transaction = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (...args) {
     const t = transaction.apply(this, args);
@@ -61,7 +67,7 @@ await steps([
   ["a save of the localStorage form moves to the page's database, nothing lost", async () => {
     page = await phonePage(browser, watch);
     watchWarnings(page);
-    await page.evaluateOnNewDocument(fillableStorage);
+    await page.evaluateOnNewDocument(storageForTests);
     await page.goto(siteFile(server));
     await page.evaluate(() => {
       localStorage.setItem("spinville:Coins", "f:1000000");
@@ -83,6 +89,32 @@ await steps([
     if (other !== "another page's") throw new Error(`another page's key is ${other}`);
     before = await values();
     await reloadShows(before);
+  }],
+  ["the first touch asks the browser to keep the save; where it may clear it, the game says so once a day", async () => {
+    const hint = "This browser may clear the saved game";
+    const hints = [];
+    page.on("console", (m) => m.text().includes(hint) && hints.push(m.text()));
+    const asked = () => page.evaluate(() => window.persistAskedForTests || 0);
+    for (let visit = 0; visit < 2; ++visit) {
+      if (visit) await openGame(page, server.url);
+      if (await asked()) throw new Error("asked before the player touched the game");
+      const told = visit ? null : consoleLine(page, hint);
+      const [x, y] = await page.evaluate(() => window.spinville.controlPoint("gear"));
+      await page.touchscreen.tap(x, y);
+      await page.waitForFunction(() => window.persistAskedForTests === 1, {timeout: 20000});
+      if (told) await told;
+      await page.waitForFunction(() => window.spinville.controlPoint("settings-close"),
+                                 {timeout: 20000});
+      const [cx, cy] = await page.evaluate(() => window.spinville.controlPoint("settings-close"));
+      await page.touchscreen.tap(cx, cy);
+      await page.waitForFunction(() => !window.spinville.controlPoint("settings-close"),
+                                 {timeout: 20000});
+    }
+    // The second visit of the day asked again and was refused again (headless Chromium keeps
+    // no site for good), and said nothing.
+    const stamp = await page.evaluate(() => localStorage.getItem("spinville-keeping-hint"));
+    if (hints.length !== 1 || !/^\d{4}-\d\d-\d\d$/.test(stamp || ""))
+      throw new Error(`told ${hints.length} times, last on ${stamp}`);
   }],
   ["a full storage: told once, and a reload gives the game before the storage filled", async () => {
     const told = consoleLine(page, "storage is full");
