@@ -230,8 +230,13 @@ void BrowserStore::flush() {
         send(true);
 }
 
+void BrowserStore::hold(bool held) {
+    held_ = held;
+    if (!held_) send(pauseWaiting_);
+}
+
 void BrowserStore::send(bool pause) {
-    if (refused_ || stopped_ || !sending()) return;
+    if (refused_ || stopped_ || held_ || !sending()) return;
     // Frames go one transaction at a time. A pause does not wait for the one on its way (the
     // page may be gone before it ends): it sends everything since the last transaction that
     // ended, so that the database holds one frame's end whichever of the two fails.

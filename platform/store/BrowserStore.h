@@ -125,6 +125,9 @@ class BrowserStore final : public KeyValueStore {
     void databaseGone();
     // Another tab plays the game now: nothing more is sent from here.
     void stop() { stopped_ = true; }
+    // Held, nothing is sent (a tab back from the background, until it knows the game is still
+    // its own); released, what waited goes.
+    void hold(bool held);
 
     // While the save is behind, a commit tries again every this many frames.
     static constexpr int kRetryEveryCommits = 60;
@@ -160,6 +163,7 @@ class BrowserStore final : public KeyValueStore {
     bool migrating_ = false;     // the save read is of the earlier form, not yet moved
     bool refused_ = false;
     bool stopped_ = false;
+    bool held_ = false;
     const char* behind_ = nullptr;  // the notice of the failure the save is behind for
     bool rewritingCleared_ = false;
     int commitsSinceTry_ = 0;

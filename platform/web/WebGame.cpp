@@ -81,8 +81,15 @@ struct Page {
     std::optional<bool> kept;       // whether the browser keeps the site's data for good
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
+    bool left = false;  // the game moved to another tab
+    bool held = false;  // no frame and no page event until the page knows the game is still its
 };
 Page* page = nullptr;
+
+GameRuntime* runningGame() {
+    return page && !page->left && page->runtime && page->runtime->running() ? page->runtime.get()
+                                                                            : nullptr;
+}
 
 std::vector<std::string> browserLanguages() {
     std::vector<std::string> list;
@@ -177,15 +184,13 @@ RuntimeSettings pageSettings() {
         s.openStore = openBrowserStore;
         s.saveKeeping = saveKeeping;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
-        addPageSaveCodes(s, page->storage, [] {
-            return page && page->runtime && page->runtime->running() ? page->runtime.get()
-                                                                     : nullptr;
-        });
+        addPageSaveCodes(s, page->storage, runningGame);
     }
     return s;
 }
 
 void frame() {
+    if (page->held) return;
     GameRuntime& runtime = *page->runtime;
     // The browser calls at the display's rate; the game draws at its own pace (30 frames a
     // second while nothing moves, or as the player chose).
@@ -204,10 +209,6 @@ void frame() {
     }
 }
 
-GameRuntime* runningGame() {
-    return page && page->runtime && page->runtime->running() ? page->runtime.get() : nullptr;
-}
-
 }  // namespace
 
 }  // namespace spinville::web
@@ -216,6 +217,7 @@ GameRuntime* runningGame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
+    if (spinville::web::page && spinville::web::page->held) return;  // told again on release
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
 }
 
@@ -238,6 +240,12 @@ EMSCRIPTEN_KEEPALIVE void spinville_save_flush() {
     if (page && page->store) page->store->flush();
 }
 
+// A page frozen in the background holds its store until it knows the game is still its own.
+EMSCRIPTEN_KEEPALIVE void spinville_save_hold(int held) {
+    using spinville::web::page;
+    if (page && page->store) page->store->hold(held != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void spinville_save_stop() {
     using spinville::web::page;
     if (page && page->store) page->store->stop();
@@ -249,6 +257,25 @@ EMSCRIPTEN_KEEPALIVE void spinville_on_kept(int kept, int asked) {
     if (!page) return;
     page->kept = kept != 0;
     if (!kept && asked) spinville::web::suggestKeeping();
+}
+
+// Back from the background, the page holds the game (1) until it knows the game is still this
+// tab's (tabs.js), then releases it (0).
+EMSCRIPTEN_KEEPALIVE void spinville_hold(int held) {
+    using spinville::web::page;
+    if (!page) return;
+    page->held = held != 0;
+    if (page->store) page->store->hold(page->held);  // nor anything saved
+}
+
+// The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
+// draws no more frames and answers no more page events.
+EMSCRIPTEN_KEEPALIVE void spinville_leave() {
+    auto* game = spinville::web::runningGame();
+    if (!game) return;
+    game->setPaused(true);
+    spinville::web::page->left = true;
+    emscripten_cancel_main_loop();
 }
 
 // The music's file has been written to the assets' audio folder.

@@ -138,8 +138,9 @@ mergeInto(LibraryManager.library, {
     document.addEventListener("visibilitychange", () => _spinville_on_hidden(hidden()));
     window.addEventListener("pagehide", () => _spinville_on_hidden(1));
     window.addEventListener("pageshow", () => _spinville_on_hidden(hidden()));
-    // A phone may freeze a page in the background with no other word.
-    document.addEventListener("freeze", () => _spinville_on_hidden(1));
+    // No pause at "freeze": a page is hidden (and so paused and saved) before the browser
+    // freezes it, and a handler run late, as the page wakes, could write from a tab that has
+    // lost the game to another meanwhile (tabs.js).
   },
 
   // Offers the file at `path` (in the page's memory files) as a download named `name`, and

@@ -17,7 +17,18 @@ var spinvilleSaveDb = (function () {
   let inFlight = 0;  // transactions on their way
   let waiters = [];
   let goneSeen = false;  // the database closed while a transaction was on its way
-  let opened = {refused: false, records: []};
+  // Frozen (a tab in the background), the store sends nothing until the page has woken and the
+  // lock manager has answered once: the game may have moved to another tab meanwhile, and the
+  // tab code (tabs.js) learns of it by then and stops this store.
+  document.addEventListener("freeze", () => {
+    if (Module.spinvilleStoreReady) _spinville_save_hold(1);
+  });
+  document.addEventListener("resume", () => {
+    const answered = navigator.locks ? navigator.locks.query() : Promise.resolve();
+    answered.catch(() => {}).then(() => {
+      if (!stopped && Module.spinvilleStoreReady) _spinville_save_hold(0);
+    });
+  });
 
   function openVersion(version) {
     return new Promise((resolve, reject) => {
@@ -187,6 +198,8 @@ var spinvilleSaveDb = (function () {
       stop() {
         stopped = true;
         if (Module.spinvilleStoreReady) _spinville_save_stop();
+        // The settings and the other texts in localStorage too.
+        if (Module._spinville_storage_stop) Module._spinville_storage_stop();
         const done = waiters;
         waiters = [];
         for (const resolve of done) resolve();

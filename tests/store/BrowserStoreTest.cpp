@@ -307,6 +307,23 @@ TEST(BrowserStore, ASaveOfTheEarlierFormMovesToTheDatabaseAndLeavesLocalStorageA
     EXPECT_EQ(page.database.sent, 3) << "nothing is moved again";
 }
 
+TEST(BrowserStore, AHeldStoreSendsNothingUntilReleased) {
+    Page page;
+    auto store = page.open();
+    store->setInt("Parsel", 1);
+    store->commit();
+    store->hold(true);  // back from the background, not yet sure the game is still this tab's
+    page.database.end(*store);
+    store->setInt("Parsel", 2);
+    store->commit();
+    store->flush();
+    EXPECT_TRUE(page.database.pending.empty());
+    store->hold(false);
+    ASSERT_EQ(page.database.pending.size(), 1u);
+    page.database.end(*store);
+    EXPECT_EQ(page.database.records, (Records{{"Parsel", "i:2"}}));
+}
+
 TEST(BrowserStore, AStoppedStoreSendsNothingMore) {
     Page page;
     auto store = page.open();
