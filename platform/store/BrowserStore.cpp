@@ -236,7 +236,8 @@ void BrowserStore::hold(bool held) {
 }
 
 void BrowserStore::send(bool pause) {
-    if (refused_ || stopped_ || held_ || !sending()) return;
+    // Only what is new goes: the transactions on their way need no second copy.
+    if (refused_ || stopped_ || held_ || (!wholeNeeded_ && unsent_.empty())) return;
     // Frames go one transaction at a time. A pause does not wait for the one on its way (the
     // page may be gone before it ends): it sends everything since the last transaction that
     // ended, so that the database holds one frame's end whichever of the two fails.

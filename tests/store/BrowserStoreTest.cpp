@@ -81,10 +81,13 @@ TEST(BrowserStore, APauseSendsAtOnceAndAsksForTheDisk) {
         EXPECT_FALSE(page.database.pending[0].pause);
         EXPECT_TRUE(page.database.pending[1].pause);
         EXPECT_EQ(page.database.pending[1].changes.size(), 3u);
-        store->flush();  // nothing new: a third waits
+        store->flush();  // nothing new
         EXPECT_EQ(page.database.pending.size(), 2u);
         page.database.end(*store, first);
         page.database.end(*store);
+        if (first == Outcome::Done) {
+            EXPECT_TRUE(page.database.pending.empty()) << "what is on its way is not sent again";
+        }
         EXPECT_EQ(page.database.records,
                   (Records{{"Coins", "i:5"}, {"Parsel", "i:1"}, {"Power", "i:2"}}));
         page.database.settle(*store);
