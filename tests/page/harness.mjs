@@ -253,3 +253,24 @@ export function consoleLine(page, text, timeout = 30000) {
     page.on("console", listen);
   });
 }
+
+// Sets values of the saved game in the page's database before the game reads it: pass to
+// page.evaluateOnNewDocument with {values: {key: stored text}, clear: erase the rest first,
+// once: a sessionStorage key that makes it happen on the first load only}. The game's read
+// comes after this transaction (the database takes them in the order they were made).
+export function presetSave({values, clear = false, once = null}) {
+  if (once) {
+    if (sessionStorage.getItem(once)) return;
+    sessionStorage.setItem(once, "1");
+  }
+  const open = indexedDB.open("spinville");
+  open.onupgradeneeded = () => open.result.createObjectStore("values");
+  open.onsuccess = () => {
+    const db = open.result;
+    const t = db.transaction("values", "readwrite");
+    const store = t.objectStore("values");
+    if (clear) store.clear();
+    for (const key of Object.keys(values)) store.put(values[key], key);
+    t.oncomplete = () => db.close();
+  };
+}
