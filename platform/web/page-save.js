@@ -9,6 +9,7 @@ var spinvilleSaveDb = (function () {
   const STORE = "values";
   // Outcomes, as BrowserStore.h numbers them.
   const DONE = 0, FULL = 1, GONE = 2, REFUSED = 3;
+  const OPEN_TRIES = 20, OPEN_RETRY_MS = 250;
 
   let db = null;
   let opening = null;
@@ -16,7 +17,7 @@ var spinvilleSaveDb = (function () {
   let stopped = false;
   let inFlight = 0;  // transactions on their way
   let waiters = [];
-  let goneSeen = false;  // the database closed while a transaction was on its way
+  let onTheWay = [];  // {handle} of each transaction started and not yet ended
   // Frozen (a tab in the background), the store sends nothing until the page has woken and the
   // lock manager has answered once: the game may have moved to another tab meanwhile, and the
   // tab code (tabs.js) learns of it by then and stops this store.
@@ -60,14 +61,19 @@ var spinvilleSaveDb = (function () {
     }
     // The browser closes the database when the site's data is cleared; another page that
     // wants to change its form asks it to close.
+    // The transactions on their way over it may end with no event at all: they count as
+    // gone now, and whatever they say later is not heard.
     const lost = () => {
       if (db !== handle) return;
       db = null;
       handle.close();
-      if (inFlight)
-        goneSeen = true;
-      else if (Module.spinvilleStoreReady && !stopped)
+      const cut = onTheWay.filter((t) => t.handle === handle);
+      onTheWay = onTheWay.filter((t) => t.handle !== handle);
+      if (cut.length) {
+        for (let i = 0; i < cut.length; ++i) ended(GONE);
+      } else if (Module.spinvilleStoreReady && !stopped) {
         _spinville_save_gone();
+      }
     };
     handle.onclose = lost;
     handle.onversionchange = lost;
@@ -114,8 +120,6 @@ var spinvilleSaveDb = (function () {
 
   function ended(outcome) {
     --inFlight;
-    if (goneSeen) outcome = GONE;
-    goneSeen = false;
     if (stopped) return;
     _spinville_save_ended(outcome);
     // The store sends what waited at once; once nothing is on its way, all is committed.
@@ -135,10 +139,18 @@ var spinvilleSaveDb = (function () {
       start(db, whole, changes, pause);
       return;
     }
-    open().then((handle) => start(handle, whole, changes, pause), (e) => {
+    // Opened anew just after the site's data was cleared, the database may refuse a moment
+    // ("the connection was closed") while the browser finishes removing it: tried again.
+    let tries = 0;
+    const attempt = () => open().then((handle) => start(handle, whole, changes, pause), (e) => {
+      if (++tries < OPEN_TRIES && !stopped) {
+        setTimeout(attempt, OPEN_RETRY_MS);
+        return;
+      }
       console.warn("spinville: the saved game's database cannot be opened: " + (e && e.message));
       ended(REFUSED);
     });
+    attempt();
   }
 
   function start(handle, whole, changes, pause) {
@@ -163,14 +175,21 @@ var spinvilleSaveDb = (function () {
       ended(outcomeOf(e));
       return;
     }
+    const mine = {handle};
+    onTheWay.push(mine);
+    const finish = (outcome) => {
+      if (!onTheWay.includes(mine)) return;  // counted as gone already
+      onTheWay = onTheWay.filter((t) => t !== mine);
+      ended(outcome);
+    };
     t.oncomplete = () => {
       if (pause) console.log("spinville: saved for the pause");
-      ended(DONE);
+      finish(DONE);
     };
     t.onabort = () => {
       const outcome = outcomeOf(t.error);
       if (outcome === GONE && db === handle) db = null;
-      ended(outcome);
+      finish(outcome);
     };
   }
 

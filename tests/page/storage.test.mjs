@@ -148,7 +148,7 @@ await steps([
     before = played;
   }],
   ["the site's data cleared while playing: the game saves itself again", async () => {
-    const again = consoleLine(page, "the game has saved itself again");
+    const again = consoleLine(page, "the game has saved itself again", 60000);
     const session = await page.createCDPSession();
     await session.send("Storage.clearDataForOrigin",
                        {origin, storageTypes: "indexeddb,local_storage"});
