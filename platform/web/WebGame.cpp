@@ -301,8 +301,8 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto bounds =
-        spinville::runtime::screenBoundsOf(game->engine()->scene(), *object, game->windowSize());
+    auto bounds = spinville::runtime::screenBoundsOf(game->engine()->scene(), game->lens(), *object,
+                                                     game->windowSize());
     if (!bounds) return 0;
     out[0] = bounds->min.x;
     out[1] = bounds->min.y;
@@ -316,7 +316,9 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
 EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
     std::string lines;
     char numbers[96];
-    for (const spinville::runtime::ui::DrawnControl& c : spinville::runtime::ui::drawnControls()) {
+    auto* game = spinville::web::runningGame();
+    if (!game) return strdup("");
+    for (const spinville::runtime::ui::DrawnControl& c : game->ui().drawnControls()) {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
@@ -330,7 +332,7 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
+    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), game->lens(), *object,
                                                    game->ui().boxes(), game->windowSize());
     if (!point) return 0;
     out[0] = point->x;
