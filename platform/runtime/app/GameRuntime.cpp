@@ -232,6 +232,7 @@ void GameRuntime::setUpSaveCodes() {
         };
     }
     savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    if (settings_.saveKeeping) settingsPanel_.setFootnote(settings_.saveKeeping);
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
