@@ -1,6 +1,9 @@
 #include "look/Models.h"
 
+#include <string>
+
 #include "look/Buildings.h"
+#include "look/GrowthModels.h"
 #include "look/HamsterModels.h"
 #include "look/TownModels.h"
 
@@ -29,34 +32,8 @@ struct Model {
     Finish finish;
 };
 
-using namespace buildings;
+// The town's props and the hamster room's; the buildings' models come from their table.
 constexpr Model kModels[] = {
-    {"building1", farm, kBuilding},
-    {"building2", orchard, kBuilding},
-    {"building3", bakery, kBuilding},
-    {"building4", smithy, kBuilding},
-    {"building5", cornerShop, kBuilding},
-    {"building6", factory, kBuilding},
-    {"building7", cafe, kBuilding},
-    {"building8", cinema, kBuilding},
-    {"building9", hotel, kBuilding},
-    {"building10", brewery, kBuilding},
-    {"building11", school, kBuilding},
-    {"building12", mall, kBuilding},
-    {"building13", powerStation, kBuilding},
-    {"building14", hospital, kBuilding},
-    {"building15", bank, kBuilding},
-    {"building16", officeBlock, kBuilding},
-    {"building17", refinery, kBuilding},
-    {"building18", stadium, kBuilding},
-    {"building19", tvTower, kBuilding},
-    {"building20", skyscraper, kBuilding},
-    {"building21", casino, kBuilding},
-    {"building22", airport, kBuilding},
-    {"building23", observatory, kBuilding},
-    {"building24", rocketTower, kBuilding},
-    {"building25", goldenTower, kBuilding},
-
     {"person", town::person, kStandingProp},
     {"tree", town::tree, kProp},
     {"lamp", town::lamp, kStandingProp},
@@ -76,6 +53,15 @@ constexpr Model kModels[] = {
     {"shavings", room::shavings, kRoomProp},
     {"bowl", room::bowl, kRoomProp},
     {"tunnel", room::tunnel, kRoomProp},
+
+    {"lot0", [](ModelKit& k) { growth::lot(k, 0); }, kProp},
+    {"lot1", [](ModelKit& k) { growth::lot(k, 1); }, kProp},
+    {"lot2", [](ModelKit& k) { growth::lot(k, 2); }, kProp},
+    {"lot3", [](ModelKit& k) { growth::lot(k, 3); }, kProp},
+    {"field", growth::field, kProp},
+    {"pond", growth::pond, kProp},
+    {"hedge", growth::hedge, kProp},
+    {"copse", growth::copse, kProp},
 };
 
 Mesh make(const Model& model) {
@@ -87,9 +73,28 @@ Mesh make(const Model& model) {
 
 }  // namespace
 
+std::string grownModel(int building, int step) {
+    return "building" + std::to_string(building) + "+" + std::to_string(step);
+}
+
 void registerModels(ComponentRegistry& registry) {
+    // "building1" ... "building25", as the scene's buildings and the panel's pictures name them.
+    for (int n = 1; n <= kBuildingCount; ++n) {
+        const Model building{nullptr, buildings::kLooks[n - 1].model, kBuilding};
+        registry.addModel("building" + std::to_string(n), [building] { return make(building); });
+    }
     for (const Model& model : kModels)
         registry.addModel(model.name, [&model] { return make(model); });
+    // Each building as it grows: building7+1 ... building7+4.
+    for (int n = 1; n <= kBuildingCount; ++n)
+        for (int step = 1; step <= growth::kSteps; ++step)
+            registry.addModel(grownModel(n, step), [n, step] {
+                ModelKit kit;
+                buildings::kLooks[n - 1].model(kit);
+                growth::addSteps(kit, step);
+                return kit.finish(kBuilding.keepsScale, kBuilding.standsOnBase, kBuilding.paintable,
+                                  kBuilding.groundY);
+            });
 }
 
 }  // namespace spinville::look

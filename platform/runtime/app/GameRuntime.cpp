@@ -14,12 +14,23 @@
 #include "platform/runtime/render/Meshes.h"
 #include "platform/runtime/render/SceneMath.h"
 #include "platform/runtime/ui/AdOverlay.h"
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/SaveCodeReader.h"
 #include "platform/runtime/ui/SignLabels.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
+
+// In the order of a game's life:
+//   construction
+//   start: the window, the renderer, the UI, the store, the sound, the scene
+//   a frame: events, the game's step, drawing, pacing
+//   the frame benchmark
+//   what the platform tells: size, safe insets, pause, notices
+//   save codes: export, import, and the game launched again
+//   captions and the test interface's controls
+//   the end
 
 namespace spinville::runtime {
 
@@ -52,6 +63,8 @@ bool canShowMessageBox() {
 
 }  // namespace
 
+// ---- the log ------------------------------------------------------------------------------------
+
 void StreamLog::plain(std::string_view line) {
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stdout);
@@ -61,18 +74,102 @@ void StreamLog::warning(std::string_view line) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+// ---- construction -------------------------------------------------------------------------------
+
 GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
                          std::unique_ptr<Locale> locale, Clock::time_point started)
     : game_(std::move(game)),
       settings_(std::move(settings)),
       started_(started),
       locale_(std::move(locale)),
-      ads_(settings_.ads, log_) {
-    useCameraPlaces(game_.cameraPlaces);
-}
+      ads_(settings_.ads, log_),
+      lens_(game_.cameraPlaces) {}
 
 GameRuntime::~GameRuntime() {
     finish();
+}
+
+// ---- start: the window, the renderer, the UI, the store, the sound, the scene -------------------
+
+int GameRuntime::start() {
+    game_.useDecimalMark(locale_->decimalMark());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    window_ = GlWindow::open(settings_.window, error);
+    if (!window_) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    ui_.setHeldButtons(game_.heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles(game_.subtitle);
+    renderer_.setModelChoice(game_.sceneLook.modelOf);
+    std::vector<SceneRenderer::Scenery> scenery;
+    for (const SceneLook::Piece& piece : game_.sceneLook.scenery) {
+        glm::mat4 place = glm::translate(glm::mat4(1), piece.position);
+        place = glm::rotate(place, glm::radians(piece.turn), glm::vec3(0, 1, 0));
+        scenery.push_back({piece.model, glm::scale(place, glm::vec3(piece.scale))});
+    }
+    renderer_.setScenery(std::move(scenery));
+    ui_.setShownTexts([this](const GameObject& label) -> std::optional<std::string> {
+        if (label.name() != game_.coins.label || !coinCount_.differs()) return std::nullopt;
+        return game_.coins.text(coinCount_.shown());
+    });
+    ui_.setDecorator([this](ImDrawList* list, const UiBox& box, float scale) {
+        prompts_.decorate(list, box, scale, secondsSince(started_));
+    });
+    if (!renderer_.init(error) || !scaledView_.init(error) ||
+        !ui_.init(window_->sdl(), window_->context(), error)) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    if (!openStore()) return 1;
+    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
+    audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
+    setUpSaveCodes();
+    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
+
+    game_.registerTypes(registry_);
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
+                      audio_.get(), &input_, &overUi_,      capture_.get()};
+    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(registry_, services, seed);
+    updateSizes();
+    scenePath_ =
+        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        engine_.reset();
+        finish();
+        return 2;
+    }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = models_.find(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
+    engine_->launch();
+    if (settings_.benchmarkFrames > 0)
+        benchmark_ =
+            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
+    lastFrame_ = Clock::now();
+    return 0;
 }
 
 bool GameRuntime::openStore() {
@@ -106,34 +203,71 @@ bool GameRuntime::openStore() {
     return true;
 }
 
-void GameRuntime::updateSizes() {
-    window_->size(width_, height_);
-    window_->drawableSize(drawableWidth_, drawableHeight_);
-    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
-    fit_ = fitCanvas(windowSize(), insets_);
-    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
 }
 
-void GameRuntime::setPaused(bool paused) {
-    if (paused == paused_ || !engine_) return;
-    paused_ = paused;
-    engine_->pause(paused);
-    audio_->setPaused(paused);
-    if (paused) pacer_.paused();
-    if (paused) store_->flush();
-    // The time away is no frame (a page's frames stop altogether while it is hidden).
-    if (!paused) lastFrame_ = Clock::now();
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    if (settings_.saveKeeping) settingsPanel_.setFootnote(settings_.saveKeeping);
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
 }
 
-void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
-    insets_ = glm::vec4(top, right, bottom, left);
-    if (window_) updateSizes();
-}
+// ---- a frame: events, the game's step, drawing, pacing ------------------------------------------
 
-void GameRuntime::showNotice(std::string text) {
-    notice_ = std::move(text);
-    noticeLeft_ = kNoticeSeconds;
+FrameOutcome GameRuntime::frame() {
+    if (!engine_) return FrameOutcome::Quit;
+    frameBegan_ = Clock::now();
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return FrameOutcome::Quit;
+    if (benchmark_) return benchmarkFrame();
+    if (paused_) {
+        // Nothing runs while the game is paused; the time away is no frame.
+        lastFrame_ = frameBegan_;
+        lastDrawn_.reset();
+        return FrameOutcome::Paused;
+    }
+    float dt = std::min(
+        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
+        kMaxFrameSeconds);
+    lastFrame_ = frameBegan_;
+    step(dt);
+    render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    measureFrame();
+    return FrameOutcome::Drawn;
 }
 
 void GameRuntime::handleEvent(const SDL_Event& e) {
@@ -224,11 +358,65 @@ void GameRuntime::tapScene(bool covered) {
     std::optional<glm::vec2> at = tapGesture_.takeTap();
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
-    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
+    Ray ray = screenRay(lens_.pose(scene, windowAspect()), *at, windowSize());
     if (GameObject* hit = pickCollider(scene, ray)) {
         animation_.press(*hit);
         engine_->tap(*hit);
+        if (game_.tapBoost.makesCoins && game_.tapBoost.makesCoins(*hit))
+            gains_.burst(*at, secondsSince(started_));
     }
+}
+
+const UiBox* GameRuntime::shownBox(std::string_view name) const {
+    for (const UiBox& box : ui_.boxes())
+        if (box.object->name() == name) return &box;
+    return nullptr;
+}
+
+void GameRuntime::readPromptsAndGains(bool covered, float dt) {
+    const double now = secondsSince(started_);
+    if (input_.pressedThisFrame()) {
+        lastPress_ = input_.pointer();
+        lastPressAt_ = now;
+    }
+    advertGuard_.update(ads_.showing() ? std::optional(ads_.showing()->startedAt) : std::nullopt,
+                        now, input_.pressedThisFrame());
+    const CoinCounter& coins = game_.coins;
+    if (coins.balance) {
+        coinCount_.update(coins.balance(), coins.risePerSecond ? coins.risePerSecond() : 0.0,
+                          coins.unshownCredit ? coins.unshownCredit(*engine_) : 0.0, dt);
+        if (std::optional<double> gain = coinCount_.gainBegun()) {
+            // The coins come from where the player last touched (the button that gave them),
+            // or from the middle of the screen.
+            constexpr double kRecentPressSeconds = 10.0;
+            glm::vec2 from = lastPress_ && now - lastPressAt_ < kRecentPressSeconds
+                                 ? *lastPress_
+                                 : windowSize() * 0.5f;
+            gains_.gain("+" + coins.text(*gain), from, now);
+        }
+    }
+    if (covered || settingsPanel_.isOpen())
+        prompts_.clear();
+    else
+        prompts_.update(*engine_, game_.prompts);
+}
+
+void GameRuntime::drawPromptsAndGains(bool covered) {
+    const double now = secondsSince(started_);
+    prompts_.drawOverScene(ImGui::GetBackgroundDrawList(), ui_.font(), engine_->scene(), lens_,
+                           ui_.boxes(), fit_, now);
+    ImDrawList* front = ImGui::GetForegroundDrawList();
+    if (!covered && game_.tapBoost.running && game_.tapBoost.running()) {
+        std::vector<const UiBox*> rates;
+        for (const std::string& name : game_.tapBoost.rateLabels) rates.push_back(shownBox(name));
+        gains_.drawBoost(front, ui_.font(), fit_, rates,
+                         game_.tapBoost.factor ? game_.tapBoost.factor() : std::string(), now);
+    }
+    const UiBox* counter = shownBox(game_.coins.label);
+    gains_.draw(front, ui_.font(), fit_, counter, now);
+    if (counter && coinCount_.differs())
+        ui::noteMark({"counter", game_.coins.label, game_.coins.text(coinCount_.shown()),
+                      counter->min, counter->size});
 }
 
 void GameRuntime::step(float dt) {
@@ -238,24 +426,27 @@ void GameRuntime::step(float dt) {
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
+    ui::clearMarks();
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
     tapScene(covered);
     engine_->frame(dt);
+    readPromptsAndGains(covered, dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
     ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     // The view frames what this frame's UI leaves free; the signs' labels follow it.
-    framing_.update(scene, ui_.boxes(), fit_, dt, game_.city);
-    setViewLift(framing_.lift());
+    framing_.update(scene, lens_, ui_.boxes(), fit_, dt, game_.city);
+    lens_.setLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   screenCamera(scene, windowAspect()),
+                   lens_.pose(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
-                   game_.signPrice);
+                   game_.signPrice, game_.prompts.signAffordable);
+    drawPromptsAndGains(covered);
     if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
+        signArrow_.build(scene, lens_, ui_.boxes(), fit_, game_.city);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -264,23 +455,19 @@ void GameRuntime::step(float dt) {
     savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
     if (ads_.showing())
         drawAdvert(ads_, game_.advertPurpose(ads_.showing()->placement), ui_.font(), fit_,
-                   windowSize(), secondsSince(started_));
+                   windowSize(), secondsSince(started_), advertGuard_);
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
-}
-
-void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
-    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
-    partEnded_[FrameBenchmark::SceneDraw] = Clock::now();
-    ui_.draw(factor);
-    partEnded_[FrameBenchmark::UiDraw] = Clock::now();
+    // The frame's writes, the buttons' included, reach the save as one unit.
+    store_->commit();
 }
 
 void GameRuntime::render() {
-    renderer_.prepare(engine_->scene(), models_, animation_, particles_,
-                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    const float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
+    renderer_.prepare(engine_->scene(), lens_.pose(engine_->scene(), aspect), models_, animation_,
+                      particles_, aspect);
     partEnded_[FrameBenchmark::SceneBatches] = Clock::now();
     drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
@@ -304,227 +491,11 @@ void GameRuntime::render() {
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
 }
 
-int GameRuntime::finish() {
-    printStats();
-    statsPrinted_ = true;
-    // The pause handler runs while the store is still open; then everything written is forced
-    // to the disk and the store is closed.
-    if (engine_) {
-        if (!paused_) {  // a pause has flushed already
-            engine_->pause(true);
-            store_->flush();
-        }
-        engine_->destroy();
-        engine_.reset();
-    }
-    if (store_) {
-        game_.keepStateIn(nullptr);
-        store_.reset();
-    }
-    return 0;
-}
-
-int GameRuntime::start() {
-    game_.useDecimalMark(locale_->decimalMark());
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::string error;
-    window_ = GlWindow::open(settings_.window, error);
-    if (!window_) {
-        std::fprintf(stderr, "spinville: %s\n", error.c_str());
-        return 1;
-    }
-    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
-    ui_.setHeldButtons(game_.heldByTutorial);
-    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
-    ui_.setSubtitles(game_.subtitle);
-    if (!renderer_.init(error) || !scaledView_.init(error) ||
-        !ui_.init(window_->sdl(), window_->context(), error)) {
-        std::fprintf(stderr, "spinville: %s\n", error.c_str());
-        return 1;
-    }
-    if (!openStore()) return 1;
-    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
-    if (settings_.musicLater) audio_->awaitMusic();
-    audio_->open();
-    playerSettings_ = std::make_unique<SettingsModel>(
-        settings_.settingsStorage ? settings_.settingsStorage()
-                                  : std::make_unique<MemorySettingsStorage>(),
-        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
-    applySettings();
-    setUpSaveCodes();
-    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
-
-    game_.registerTypes(registry_);
-    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
-                      audio_.get(), &input_, &overUi_,      capture_.get()};
-    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
-    engine_ = std::make_unique<Engine>(registry_, services, seed);
-    updateSizes();
-    scenePath_ =
-        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
-    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
-    setViewLift(0);  // another game in this process may have left its view lifted
-    try {
-        engine_->load(scenePath_);
-    } catch (const SceneError& e) {
-        std::fprintf(stderr, "spinville: %s\n", e.what());
-        engine_.reset();
-        finish();
-        return 2;
-    }
-    // The panel's pictures of the buildings are drawn once, before the first frame.
-    for (const SceneObject& entry : engine_->scene().objects())
-        if (entry.ui && !entry.ui->picture.empty())
-            if (const Mesh* mesh = models_.find(entry.ui->picture))
-                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
-    engine_->launch();
-    if (settings_.benchmarkFrames > 0)
-        benchmark_ =
-            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
-    lastFrame_ = Clock::now();
-    return 0;
-}
-
-// "Export save" and "Import save" in the settings, each leading to the save-code panel.
-void GameRuntime::setUpSaveCodes() {
-    SaveCodeFlow::Hooks hooks;
-    hooks.exportCode = [this] { return exportSaveCode(); };
-    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
-        SDL_SetClipboardText(code.c_str());
-    };
-    hooks.keepExport = settings_.keepExportedSave;
-    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
-    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
-    std::function<void()> requestPaste = settings_.requestPaste;
-    if (!requestPaste) {
-        requestPaste = [this] {
-            if (char* text = SDL_GetClipboardText()) {
-                pasteSaveCode(text);
-                SDL_free(text);
-            }
-        };
-    }
-    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
-    settingsPanel_.addAction({kExportSaveLabel, [this] {
-                                  settingsPanel_.close();
-                                  saveFlow_->openExport();
-                              }});
-    settingsPanel_.addAction({kImportSaveLabel, [this] {
-                                  settingsPanel_.close();
-                                  saveFlow_->openImport();
-                              }});
-}
-
-void GameRuntime::pasteSaveCode(const std::string& text) {
-    if (savePanel_) savePanel_->paste(text);
-}
-
-void GameRuntime::dropSaveCodeFile(const char* path) {
-    if (!saveFlow_ || !path || benchmark_) return;
-    std::string error;
-    std::optional<std::string> text = readSaveCodeAt(path, error);
-    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
-    // A file that cannot be read shows its reason where a code's fault would show.
-    pasteSaveCode(text ? *text : error);
-}
-
-std::string GameRuntime::exportSaveCode() {
-    return exportSave(*store_);
-}
-
-ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
-    if (!settings_.keepReplacedSave) {
-        ImportOutcome refused;
-        refused.message = "This game cannot import a save here; the saved game was not changed.";
-        return refused;
-    }
-    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
-    if (outcome.imported && !relaunch()) quit_ = true;
-    return outcome;
-}
-
-// No pause handler runs for the game that is left: the store already holds the new save, and
-// the launch credits the time away as the new save records it.
-bool GameRuntime::relaunch() {
-    engine_->destroy();
-    game_.rereadState();
-    animation_ = Animation{};
-    particles_ = Particles{};
-    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
-    framing_ = PanelFraming{};
-    signArrow_ = SignArrow{};
-    setViewLift(0);
-    try {
-        engine_->load(scenePath_);
-    } catch (const SceneError& e) {
-        std::fprintf(stderr, "spinville: %s\n", e.what());
-        return false;
-    }
-    engine_->launch();
-    lastFrame_ = Clock::now();
-    return true;
-}
-
-std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
-    const bool open = settingsPanel_.isOpen();
-    struct Control {
-        std::string_view name;
-        bool shown;
-        ScreenRect rect;
-    };
-    const Control controls[] = {
-        {"gear", !open, SettingsPanel::gearRect(fit_)},
-        {"settings-close", open, settingsPanel_.closeRect(fit_)},
-        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
-        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
-    };
-    if (name == "sign-arrow") return signArrow_.arrowPoint();
-    if (name == "advert-close")
-        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
-                                                         : std::nullopt;
-    for (const Control& c : controls)
-        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
-    return std::nullopt;
-}
-
-std::string GameRuntime::caption(const GameObject& element) const {
-    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
-    return uiCaption(element);
-}
-
-std::string GameRuntime::uiCaption(const GameObject& element) const {
-    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
-}
-
-FrameOutcome GameRuntime::frame() {
-    if (!engine_) return FrameOutcome::Quit;
-    frameBegan_ = Clock::now();
-    input_.beginFrame();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
-    if (quit_) return FrameOutcome::Quit;
-    if (benchmark_) return benchmarkFrame();
-    if (paused_) {
-        // Nothing runs while the game is paused; the time away is no frame.
-        lastFrame_ = frameBegan_;
-        lastDrawn_.reset();
-        return FrameOutcome::Paused;
-    }
-    float dt = std::min(
-        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
-        kMaxFrameSeconds);
-    lastFrame_ = frameBegan_;
-    step(dt);
-    render();
-    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
-    measureFrame();
-    return FrameOutcome::Drawn;
+void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
+    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
+    partEnded_[FrameBenchmark::SceneDraw] = Clock::now();
+    ui_.draw(factor);
+    partEnded_[FrameBenchmark::UiDraw] = Clock::now();
 }
 
 // A frame's time is what it took to draw, or the time since the frame before where that is
@@ -542,25 +513,10 @@ void GameRuntime::measureFrame() {
     renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
 }
 
-double GameRuntime::secondsToNextFrame() const {
-    if (benchmark_) return 0;
-    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
-    return std::max(0.0, pacer_.frameSeconds() - spent);
-}
-
-void GameRuntime::applySettings() {
-    const Settings& s = playerSettings_->get();
-    // The benchmark measures drawing alone.
-    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
-    audio_->setSoundsOn(s.sounds);
-    pacer_.setMaxFrameRate(s.frameRate);
-    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
-}
-
 bool GameRuntime::busy() {
     bool cameraMoved = false;
     if (GameObject* camera = engine_->scene().mainCamera()) {
-        CameraPose pose = cameraPose(camera);
+        CameraPose pose = cameraPose(camera, lens_.lift());
         if (lastCamera_) {
             constexpr float kStill = 1e-4f;
             glm::vec3 moved = pose.position - lastCamera_->position;
@@ -573,25 +529,17 @@ bool GameRuntime::busy() {
     double now = secondsSince(started_);
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
            signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
-           savePanel_->animating(now) || ads_.showing().has_value();
+           savePanel_->animating(now) || ads_.showing().has_value() || gains_.animating(now) ||
+           coinCount_.counting() || (game_.tapBoost.running && game_.tapBoost.running());
 }
 
-void GameRuntime::printStats() const {
-    if (!settings_.stats || statsPrinted_) return;
-    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
-        const FramePacer::Tally& t = pacer_.tally(state);
-        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
-                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
-    }
-    std::fflush(stdout);
+double GameRuntime::secondsToNextFrame() const {
+    if (benchmark_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
+    return std::max(0.0, pacer_.frameSeconds() - spent);
 }
 
-void GameRuntime::printRenderScale(const char* view) const {
-    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
-                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
-                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
-    std::fflush(stdout);
-}
+// ---- the frame benchmark ------------------------------------------------------------------------
 
 FrameOutcome GameRuntime::benchmarkFrame() {
     step(kBenchmarkFrameSeconds);
@@ -640,6 +588,166 @@ FrameOutcome GameRuntime::benchmarkFrame() {
         }
     }
     return FrameOutcome::Drawn;
+}
+
+void GameRuntime::printRenderScale(const char* view) const {
+    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
+                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
+                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
+    std::fflush(stdout);
+}
+
+// ---- what the platform tells: size, safe insets, pause, notices ---------------------------------
+
+void GameRuntime::updateSizes() {
+    window_->size(width_, height_);
+    window_->drawableSize(drawableWidth_, drawableHeight_);
+    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
+    fit_ = fitCanvas(windowSize(), insets_);
+    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
+    insets_ = glm::vec4(top, right, bottom, left);
+    if (window_) updateSizes();
+}
+
+void GameRuntime::setPaused(bool paused) {
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
+    if (paused) store_->flush();
+    // The time away is no frame (a page's frames stop altogether while it is hidden).
+    if (!paused) lastFrame_ = Clock::now();
+}
+
+void GameRuntime::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeLeft_ = kNoticeSeconds;
+}
+
+// ---- save codes: export, import, and the game launched again ------------------------------------
+
+void GameRuntime::pasteSaveCode(const std::string& text) {
+    if (savePanel_) savePanel_->paste(text);
+}
+
+void GameRuntime::dropSaveCodeFile(const char* path) {
+    if (!saveFlow_ || !path || benchmark_) return;
+    std::string error;
+    std::optional<std::string> text = readSaveCodeAt(path, error);
+    if (saveFlow_->step() != SaveCodeFlow::Step::Import) saveFlow_->openImport();
+    // A file that cannot be read shows its reason where a code's fault would show.
+    pasteSaveCode(text ? *text : error);
+}
+
+std::string GameRuntime::exportSaveCode() {
+    return exportSave(*store_);
+}
+
+ImportOutcome GameRuntime::replaceSave(const SaveCodeContents& code) {
+    if (!settings_.keepReplacedSave) {
+        ImportOutcome refused;
+        refused.message = "This game cannot import a save here; the saved game was not changed.";
+        return refused;
+    }
+    ImportOutcome outcome = importSave(*store_, code, settings_.keepReplacedSave);
+    if (outcome.imported && !relaunch()) quit_ = true;
+    return outcome;
+}
+
+// No pause handler runs for the game that is left: the store already holds the new save, and
+// the launch credits the time away as the new save records it.
+bool GameRuntime::relaunch() {
+    engine_->destroy();
+    game_.rereadState();
+    animation_ = Animation{};
+    particles_ = Particles{};
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
+    framing_ = PanelFraming{};
+    signArrow_ = SignArrow{};
+    coinCount_ = CoinCountUp{};
+    gains_ = GainShow{};
+    lens_.setLift(0);
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        return false;
+    }
+    engine_->launch();
+    lastFrame_ = Clock::now();
+    return true;
+}
+
+// ---- captions and the test interface's controls -------------------------------------------------
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
+    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
+}
+
+std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
+    const bool open = settingsPanel_.isOpen();
+    struct Control {
+        std::string_view name;
+        bool shown;
+        ScreenRect rect;
+    };
+    const Control controls[] = {
+        {"gear", !open, SettingsPanel::gearRect(fit_)},
+        {"settings-close", open, settingsPanel_.closeRect(fit_)},
+        {"music-on", open, settingsPanel_.choiceRect(fit_, 0, 0)},
+        {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
+    };
+    if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-skip")
+        return ads_.showing() ? std::optional(advertSkipPoint(fit_)) : std::nullopt;
+    if (name == "advert-close")
+        return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
+                                                         : std::nullopt;
+    for (const Control& c : controls)
+        if (c.name == name) return c.shown ? std::optional(c.rect.centre()) : std::nullopt;
+    return std::nullopt;
+}
+
+// ---- the end ------------------------------------------------------------------------------------
+
+int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
+    // The pause handler runs while the store is still open; then everything written is forced
+    // to the disk and the store is closed.
+    if (engine_) {
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
+        }
+        engine_->destroy();
+        engine_.reset();
+    }
+    if (store_) {
+        game_.keepStateIn(nullptr);
+        store_.reset();
+    }
+    return 0;
+}
+
+void GameRuntime::printStats() const {
+    if (!settings_.stats || statsPrinted_) return;
+    for (PaceState state : {PaceState::Active, PaceState::Idle}) {
+        const FramePacer::Tally& t = pacer_.tally(state);
+        std::printf("stats: %s %.1f fps (%d frames in %.1f s)\n",
+                    state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace spinville::runtime

@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
-#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/render/GlObjects.h"
 #include "platform/runtime/render/Meshes.h"
 
@@ -312,9 +311,9 @@ int SceneRenderer::Item::pieces(Look out[2], bool into[2]) const {
     return 2;
 }
 
-void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
+void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const ModelShelf& models,
                             const Animation& animation, const Particles& particles, float aspect) {
-    camera_ = screenCamera(scene, aspect);
+    camera_ = camera;
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
     Frustum frustum(viewProj_);
     drawnObjects_ = 0;
@@ -325,9 +324,12 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
         GameObject& object = *entry.object;
         // Objects with an effect give the effect its colour; the pieces are drawn below.
         if (object.particles()) continue;
-        const Mesh* mesh = entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
-                                                     : models.find(entry.shape.model);
-        if (!mesh || !object.activeInHierarchy()) continue;
+        if (!object.activeInHierarchy()) continue;
+        const std::string_view chosen = modelOf_ ? modelOf_(entry) : std::string_view();
+        const Mesh* mesh = !chosen.empty()             ? models.find(chosen)
+                           : entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
+                                                       : models.find(entry.shape.model);
+        if (!mesh) continue;
         glm::mat4 world = worldMatrix(object);
         glm::mat4 model;
         // The point a press squashes toward: the bottom of what is drawn.
@@ -358,7 +360,7 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
             item.slotColors[s] = m ? toVec(m->color) : toVec(entry.shape.color);
             seeThrough = seeThrough || item.slotColors[s].a < 0.999f;
         }
-        item.object = &object;
+        item.key = &object;
         item.mesh = mesh;
         item.model = model;
         item.seeThrough = seeThrough;
@@ -369,12 +371,28 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
         items_.push_back(item);
         ++drawnObjects_;
     }
+    for (const Scenery& piece : scenery_) {
+        const Mesh* mesh = models.find(piece.model);
+        if (!mesh) continue;
+        glm::vec3 center = glm::vec3(piece.place[3]);
+        if (!frustum.sees(center, mesh->radius * glm::length(glm::vec3(piece.place[0])))) continue;
+        Item item;
+        item.key = &piece;
+        item.mesh = mesh;
+        item.model = piece.place;
+        std::fill(item.slotColors, item.slotColors + 4, glm::vec4(1));
+        item.seeThrough = false;
+        item.distance = glm::distance(center, camera_.position);
+        items_.push_back(item);
+        ++drawnObjects_;
+    }
     // Nearest first, so that the depth test spares the software renderer the hidden pixels;
     // the ground, which lies under everything, last.
     std::sort(items_.begin(), items_.end(),
               [](const Item& a, const Item& b) { return a.distance < b.distance; });
     static const Mesh ground = makeGround();
     Item groundItem;
+    groundItem.key = &ground;
     groundItem.mesh = &ground;
     groundItem.model = glm::translate(glm::mat4(1), {0, kGroundY, 0});
     groundItem.slotColors[0] = kGroundColor;
@@ -387,7 +405,7 @@ void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
     drawnVertices_ = 0;
     const size_t residentCount = resident_.size();
     for (const Item& item : items_) {
-        const Cached& cached = cache_[item.object];
+        const Cached& cached = cache_[item.key];
         Look look[2];
         bool seeThrough[2];
         const int pieces = item.pieces(look, seeThrough);
@@ -452,7 +470,7 @@ void SceneRenderer::appendDynamic(bool seeThrough, const Mesh& mesh, const glm::
 void SceneRenderer::settle() {
     bool remake = false;
     for (Item& item : items_) {
-        Cached& cached = cache_[item.object];
+        Cached& cached = cache_[item.key];
         const bool settled = cached.known && cached.item.sameLook(item);
         if (!settled) {
             cached.item = item;
@@ -473,7 +491,7 @@ void SceneRenderer::settle() {
             ++it;
     }
     for (const Item& item : items_) {
-        Cached& cached = cache_[item.object];
+        Cached& cached = cache_[item.key];
         if (!cached.item.sameLook(item) || cached.resident) continue;
         // Settled: the look kept from the frame before is this frame's.
         Look look[2];

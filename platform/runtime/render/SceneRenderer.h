@@ -7,7 +7,9 @@
 // (the town, the lots, the trees: sent once, and again only when a look changes); only what
 // moves is transformed and sent each frame, and a change shows in the very next frame.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,12 +32,23 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // The model an object is drawn with where it is not its shape's own (empty: its own).
+    void setModelChoice(std::function<std::string_view(const SceneObject&)> choose) {
+        modelOf_ = std::move(choose);
+    }
+    // Models drawn at world places beside the scene's objects (the country round a city).
+    struct Scenery {
+        std::string model;
+        glm::mat4 place{1};
+    };
+    void setScenery(std::vector<Scenery> scenery) { scenery_ = std::move(scenery); }
+
     // Compiles the shaders and makes the buffers; false with `error` set when it cannot.
     bool init(std::string& error);
-    // Builds this frame's batches for a view of the given aspect ratio; the shapes' models
-    // come off `models`.
-    void prepare(const Scene& scene, const ModelShelf& models, const Animation& animation,
-                 const Particles& particles, float aspect);
+    // Builds this frame's batches as `camera` shows the scene on a view of the given aspect
+    // ratio; the shapes' models come off `models`.
+    void prepare(const Scene& scene, const CameraPose& camera, const ModelShelf& models,
+                 const Animation& animation, const Particles& particles, float aspect);
     // Draws the prepared frame into the bound framebuffer, `width` x `height` pixels.
     void draw(int width, int height);
 
@@ -81,9 +94,10 @@ class SceneRenderer {
     static void appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
                               size_t base);
     static std::pair<size_t, size_t> uniqueRange(const Mesh& mesh, const Look& look);
-    // One object to draw this frame (the ground's has no object).
+    // One object to draw this frame; `key` names it from frame to frame (its object, its piece
+    // of scenery, the ground's mesh).
     struct Item {
-        const GameObject* object = nullptr;
+        const void* key = nullptr;
         const Mesh* mesh = nullptr;
         glm::mat4 model{1};
         glm::vec4 slotColors[4]{};
@@ -116,7 +130,7 @@ class SceneRenderer {
     size_t capacity_[2] = {0, 0}, indexCapacity_[2] = {0, 0};
     GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
     std::vector<Item> items_;
-    std::unordered_map<const GameObject*, Cached> cache_;
+    std::unordered_map<const void*, Cached> cache_;
     uint64_t frame_ = 0;
     // The frame's vertex buffer: the settled objects' vertices (sent when they change), then
     // the moving ones' (sent each frame); one index list into it, solid then see-through.
@@ -126,6 +140,8 @@ class SceneRenderer {
     size_t drawnVertices_ = 0;
     glm::mat4 sentViewProj_{0};
     glm::vec3 sentCameraPos_{0};
+    std::function<std::string_view(const SceneObject&)> modelOf_;
+    std::vector<Scenery> scenery_;
     CameraPose camera_;
     glm::mat4 viewProj_{1};
     size_t drawnObjects_ = 0, drawCalls_ = 0;
