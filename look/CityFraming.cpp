@@ -19,6 +19,8 @@ constexpr int32_t kCityView = 0;
 constexpr std::string_view kPanelClosers[] = {"xButton", "arkaTikla"};
 // The tutorial's step "open the farm with power, then upgrade it with coins".
 constexpr int32_t kFirstUpgradeStep = 1;
+// The step "Tap the blue hamster building", which comes as the farm's panel is still open.
+constexpr int32_t kEnterRoomStep = 2;
 
 bool inCity() {
     return GameData::Sehirgecis == kCityView;
@@ -46,6 +48,10 @@ bool isTutorialHint(const std::string& name) {
     return std::sscanf(name.c_str(), "ogretici%d%c", &step, &rest) == 1;
 }
 
+std::string tutorialTarget() {
+    return GameData::Ogretici == kEnterRoomStep ? "hamsterBuilding" : "";
+}
+
 }  // namespace
 
 runtime::CityFraming cityFraming() {
@@ -58,6 +64,7 @@ runtime::CityFraming cityFraming() {
     city.shownBuildingTag = shownBuildingTag;
     city.backRowParcel = "arsa23";
     city.isTutorialHint = isTutorialHint;
+    city.tutorialTarget = tutorialTarget;
     return city;
 }
 

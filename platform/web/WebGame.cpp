@@ -218,6 +218,18 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
     return strdup(lines.c_str());
 }
 
+// The texts of the last frame, a line each: the text, the left and top of its first line and
+// its em, in CSS pixels, separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_texts() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnText& t : spinville::runtime::ui::drawnTexts()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.2f\n", t.at.x, t.at.y, t.em);
+        lines += t.text + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
 // Where the named object is drawn (two floats at `out`): 1, else 0 when it is not on the
 // screen, -1 when there is no such object.
 EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* out) {

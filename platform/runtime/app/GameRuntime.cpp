@@ -11,6 +11,7 @@
 
 #include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/input/Picking.h"
+#include "platform/runtime/input/ScreenPoint.h"
 #include "platform/runtime/render/Meshes.h"
 #include "platform/runtime/render/SceneMath.h"
 #include "platform/runtime/ui/AdOverlay.h"
@@ -225,9 +226,37 @@ void GameRuntime::tapScene(bool covered) {
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
     Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
-    if (GameObject* hit = pickCollider(scene, ray)) {
+    GameObject* hit = pickCollider(scene, ray);
+    // A sign or a pole drawn smaller than a fingertip takes the taps around it too, over a
+    // larger object behind them (the ground, a building), not over another small target.
+    auto small = [&](const GameObject& object) {
+        std::optional<ScreenBounds> b = screenBoundsOf(scene, object, windowSize());
+        return b && (b->size.x < kMinControlPoints || b->size.y < kMinControlPoints);
+    };
+    if (!hit || !small(*hit))
+        if (GameObject* near = smallTargetNear(scene, *at, windowSize())) hit = near;
+    if (hit) {
         animation_.press(*hit);
         engine_->tap(*hit);
+    }
+}
+
+// How many frames a tap passed to the tutorial's target waits for the panel over it to go.
+constexpr int kPassedTapFrames = 6;
+
+void GameRuntime::passToTutorialTarget(const std::vector<GameObject*>& pressed) {
+    if (!game_.city.tutorialTarget) return;
+    const std::string target = game_.city.tutorialTarget();
+    if (target.empty()) return;
+    for (GameObject* button : pressed) {
+        if (button->label() && !button->label()->text.empty()) continue;  // not a backdrop
+        Scene& scene = engine_->scene();
+        Ray ray = screenRay(screenCamera(scene, windowAspect()), input_.pointer(), windowSize());
+        GameObject* hit = pickCollider(scene, ray);
+        if (hit && hit->name() == target) {
+            pendingTarget_ = hit;
+            pendingTargetFrames_ = kPassedTapFrames;
+        }
     }
 }
 
@@ -241,6 +270,12 @@ void GameRuntime::step(float dt) {
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
     tapScene(covered);
+    if (pendingTarget_ && --pendingTargetFrames_ >= 0 && !overUi_.raycastHitsUi()) {
+        animation_.press(*pendingTarget_);
+        engine_->tap(*pendingTarget_);
+        pendingTarget_ = nullptr;
+    }
+    if (pendingTargetFrames_ < 0) pendingTarget_ = nullptr;
     engine_->frame(dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
@@ -255,7 +290,9 @@ void GameRuntime::step(float dt) {
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
     if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
+        signArrow_.build(scene, ui_.boxes(),
+                         {{SettingsPanel::gearRect(fit_).min, SettingsPanel::gearRect(fit_).size}},
+                         fit_, game_.city, game_.signPrice);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -269,6 +306,7 @@ void GameRuntime::step(float dt) {
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
+    passToTutorialTarget(pressed);
 }
 
 void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
@@ -448,6 +486,7 @@ bool GameRuntime::relaunch() {
     particles_ = Particles{};
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
+    pendingTarget_ = nullptr;
     signArrow_ = SignArrow{};
     setViewLift(0);
     try {

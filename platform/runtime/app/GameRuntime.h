@@ -179,6 +179,9 @@ class GameRuntime {
     std::string uiCaption(const GameObject& element) const;
     void trackTap(const SDL_Event& e);
     void tapScene(bool covered);
+    // A press on a panel's backdrop where the tutorial's target shows through: once the panel
+    // is gone, the target is tapped.
+    void passToTutorialTarget(const std::vector<GameObject*>& pressed);
     void updateSizes();
     void step(float dt);
     void render();
@@ -218,6 +221,8 @@ class GameRuntime {
     Animation animation_;
     Particles particles_;
     PanelFraming framing_;
+    GameObject* pendingTarget_ = nullptr;
+    int pendingTargetFrames_ = 0;
     SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;

@@ -34,6 +34,10 @@ struct CityFraming {
     // The middle parcel of the city's back row, which a tutorial hint must not cover.
     std::string backRowParcel;
     std::function<bool(const std::string& name)> isTutorialHint;
+    // The object in the city that the tutorial's hint asks the player to tap now (empty: none).
+    // While a panel is open the view frames it above the panel, and a tap on it there closes
+    // the panel as the panel's backdrop does, then taps it.
+    std::function<std::string()> tutorialTarget;
 };
 
 // The objects that mark the main camera's place over the city and in the hamster room; between

@@ -38,7 +38,8 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         if (!left || !right || !mid) continue;
         float width = glm::length(*right - *left);
         if (width < 24) continue;
-        float textSize = std::clamp(width * 0.36f, 14.0f, 64.0f);
+        // As large as the board allows, and never below the UI's smallest text.
+        float textSize = std::max(std::min(width * 0.36f, 64.0f), ui::textFloor());
         float coin = textSize * 0.42f;
         ImVec2 extent = font->CalcTextSizeA(textSize, FLT_MAX, 0, price.c_str());
         float total = coin * 2.3f + extent.x;
@@ -48,6 +49,7 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         list->AddText(font, textSize, ImVec2(at.x + 1, at.y + 2), IM_COL32(60, 40, 20, 90),
                       price.c_str());
         list->AddText(font, textSize, at, IM_COL32(93, 64, 55, 255), price.c_str());
+        ui::noteText(price, {at.x, at.y}, textSize);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/runtime/ui/TextSizes.h"
 
 namespace spinville::runtime {
 
@@ -126,6 +127,33 @@ bool ui::fontHolds(char32_t c) {
 
 namespace ui {
 
+namespace {
+std::vector<DrawnControl> controlsThisFrame;
+std::vector<DrawnText> textsThisFrame;
+// The UI's font: its em over its line height, and the smallest line height of this frame.
+float fontEmPerLine = 1;
+float frameTextFloor = 0;
+}  // namespace
+
+void noteText(const std::string& text, glm::vec2 at, float lineHeight) {
+    std::string oneLine = text;
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+    textsThisFrame.push_back({std::move(oneLine), at, emOf(lineHeight)});
+}
+
+const std::vector<DrawnText>& drawnTexts() {
+    return textsThisFrame;
+}
+
+float emOf(float lineHeight) {
+    return lineHeight * fontEmPerLine;
+}
+
+float textFloor() {
+    return frameTextFloor;
+}
+
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
                 glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize) {
     if (text.empty() || size.x <= 2 || size.y <= 2) return;
@@ -142,6 +170,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         if (width > avail.x && width > 0) fontSize *= avail.x / width;
         w = e < end ? e + 1 : e;
     }
+    minSize = std::max(minSize, frameTextFloor);
     fontSize = std::max(fontSize, minSize);
     struct Line {
         const char* b;
@@ -153,9 +182,18 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         lines.clear();
         float widest = 0;
         float scale = fontSize / font->FontSize;
+        // A word never breaks: one wider than the room (a text kept at the smallest size)
+        // runs over instead.
+        float wrapWidth = avail.x;
+        for (const char* w = begin; w < end;) {
+            const char* e = w;
+            while (e < end && *e != ' ' && *e != '\n') ++e;
+            wrapWidth = std::max(wrapWidth, font->CalcTextSizeA(fontSize, FLT_MAX, 0, w, e).x);
+            w = e < end ? e + 1 : e;
+        }
         for (const char* s = begin; s < end;) {
             // A little slack: a word that was sized to fit must not be broken by rounding.
-            const char* e = font->CalcWordWrapPositionA(scale, s, end, avail.x * 1.03f + 2);
+            const char* e = font->CalcWordWrapPositionA(scale, s, end, wrapWidth * 1.03f + 2);
             if (e == s) e = s + 1;
             const char* lineEnd = e;
             if (const void* nl = std::memchr(s, '\n', static_cast<size_t>(e - s)))
@@ -172,6 +210,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
     }
     float lineHeight = fontSize * 1.08f;
     float y = min.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    noteText(text, {min.x, y}, fontSize);
     float shadow = std::max(1.0f, fontSize * 0.06f);
     ImU32 shadowColor = IM_COL32(0, 0, 0, static_cast<int>(110 * ((color >> 24) & 0xFF) / 255));
     for (const Line& l : lines) {
@@ -291,10 +330,6 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
-namespace {
-std::vector<DrawnControl> controlsThisFrame;
-}  // namespace
-
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
     controlsThisFrame.push_back({std::move(name), min, size});
 }
@@ -357,6 +392,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
         config.OversampleH = 2;
         config.OversampleV = 1;
         font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, kGlyphRanges);
+        if (font_) ui::fontEmPerLine = ui::emPerLineHeightOfFile(*path).value_or(1.0f);
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -411,6 +447,7 @@ void UiRenderer::processButton(const SDL_Event& event) {
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
     ui::controlsThisFrame.clear();
+    ui::textsThisFrame.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -437,6 +474,9 @@ void UiRenderer::beginFrame(glm::vec2 pointer) {
 }
 
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {
+    // Texts keep the canvas's proportions on a large screen, and a reader's size on a small one.
+    ui::frameTextFloor = std::max(ui::kMinTextCanvas * fit.scale,
+                                  ui::smallestTextEm(fit.window.x) / ui::fontEmPerLine);
     boxes_ = layoutUi(scene, fit);
     slidePanels(ImGui::GetTime(), fit.scale);
     std::vector<GameObject*> pressed;

@@ -130,6 +130,20 @@ struct DrawnControl {
 };
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size);
 const std::vector<DrawnControl>& drawnControls();
+// The texts drawn in the current frame, each with its size as a reader sees it: the em in
+// window points (CSS pixels in a page), for the test interface.
+struct DrawnText {
+    std::string text;
+    glm::vec2 at{0, 0};  // window points of its first line's top left
+    float em = 0;
+};
+void noteText(const std::string& text, glm::vec2 at, float lineHeight);
+const std::vector<DrawnText>& drawnTexts();
+// The em of the UI's font for a line `lineHeight` pixels high (ImGui's font size).
+float emOf(float lineHeight);
+// The smallest line height any text of this frame is drawn at, set as the frame's UI is laid
+// out (from the window's width: see smallestTextEm).
+float textFloor();
 // A whole button with a centred text; true when released over it. A button smaller than a
 // fingertip grows about its centre (growToTouchSize).
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
