@@ -35,6 +35,23 @@ std::string caption(const Engine& engine, const GameObject& element, std::option
     return rewardCaption(engine, element);
 }
 
+// A chosen wheel offers a hamster only while it has room for one more: a tier-1 wheel never, a
+// tier-2 wheel up to two, a tier-3 wheel up to three.
+std::string absentLine(const GameObject& hidden) {
+    if (hidden.name() != "hamsterBuy") return "";
+    const int tier = GameData::Upgradelevel2;
+    const int slot = GameData::Carksecili % 10 == 0 ? 10 : GameData::Carksecili % 10;
+    if (tier < 1 || tier > 3 || GameData::wheelHamsters(slot) < tier) return "";
+    return tier < 3 ? "Upgrade this wheel to make room for another hamster" : "This wheel is full";
+}
+
+// The hamsters' count in the top bar says what it counts: hamsters, of as many as the wheels
+// hold.
+std::string subtitle(const GameObject& element) {
+    if (element.name() == "hamsterSayisitext") return "Hamsters";
+    return std::string(panelSubtitle(element));
+}
+
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
 void fillCityForBenchmark() {
     GameData::Parsel = 25;
@@ -61,7 +78,8 @@ runtime::Presentation presentation() {
     p.signModel = "buySign";
     p.signPrice = signPrice;
     p.caption = caption;
-    p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
+    p.subtitle = subtitle;
+    p.absentLine = absentLine;
     p.secondsAway = secondsAway;
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;

@@ -241,8 +241,9 @@ void GameRuntime::tapScene(bool covered) {
     }
 }
 
-// How many frames a tap passed to the tutorial's target waits for the panel over it to go.
-constexpr int kPassedTapFrames = 6;
+// How long a tap passed to the tutorial's target waits for the panel over it to be gone (the
+// game takes taps on the city again a moment after a panel closes).
+constexpr float kPassedTapSeconds = 0.6f;
 
 void GameRuntime::passToTutorialTarget(const std::vector<GameObject*>& pressed) {
     if (!game_.city.tutorialTarget) return;
@@ -255,9 +256,24 @@ void GameRuntime::passToTutorialTarget(const std::vector<GameObject*>& pressed) 
         GameObject* hit = pickCollider(scene, ray);
         if (hit && hit->name() == target) {
             pendingTarget_ = hit;
-            pendingTargetFrames_ = kPassedTapFrames;
+            pendingTargetSeconds_ = kPassedTapSeconds;
+            animation_.press(*hit);
         }
     }
+}
+
+// The tap goes to the target once no UI lies under the pointer, frame after frame until the
+// tutorial moves on (the game may still refuse taps just after the panel closed).
+void GameRuntime::tapPassedTarget(float dt) {
+    if (!pendingTarget_) return;
+    pendingTargetSeconds_ -= dt;
+    const std::string target = game_.city.tutorialTarget ? game_.city.tutorialTarget() : "";
+    if (pendingTargetSeconds_ < 0 || target != pendingTarget_->name()) {
+        pendingTarget_ = nullptr;
+        return;
+    }
+    if (overUi_.raycastHitsUi()) return;
+    engine_->tap(*pendingTarget_);
 }
 
 void GameRuntime::step(float dt) {
@@ -270,12 +286,7 @@ void GameRuntime::step(float dt) {
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
     tapScene(covered);
-    if (pendingTarget_ && --pendingTargetFrames_ >= 0 && !overUi_.raycastHitsUi()) {
-        animation_.press(*pendingTarget_);
-        engine_->tap(*pendingTarget_);
-        pendingTarget_ = nullptr;
-    }
-    if (pendingTargetFrames_ < 0) pendingTarget_ = nullptr;
+    tapPassedTarget(dt);
     engine_->frame(dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
@@ -371,6 +382,7 @@ int GameRuntime::start() {
     ui_.setHeldButtons(game_.heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
     ui_.setSubtitles(game_.subtitle);
+    ui_.setAbsentLines(game_.absentLine);
     if (!renderer_.init(error) || !scaledView_.init(error) ||
         !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());

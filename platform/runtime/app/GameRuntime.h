@@ -182,6 +182,7 @@ class GameRuntime {
     // A press on a panel's backdrop where the tutorial's target shows through: once the panel
     // is gone, the target is tapped.
     void passToTutorialTarget(const std::vector<GameObject*>& pressed);
+    void tapPassedTarget(float dt);
     void updateSizes();
     void step(float dt);
     void render();
@@ -222,7 +223,7 @@ class GameRuntime {
     Particles particles_;
     PanelFraming framing_;
     GameObject* pendingTarget_ = nullptr;
-    int pendingTargetFrames_ = 0;
+    float pendingTargetSeconds_ = 0;
     SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;

@@ -66,6 +66,9 @@ struct Presentation {
     std::function<std::string(const Engine&, const GameObject&, std::optional<double> away)>
         caption;
     std::function<std::string(const GameObject&)> subtitle;
+    // The line shown in the place of a UI element that the game keeps hidden while its parent
+    // shows (why a button is not there); empty for none.
+    std::function<std::string(const GameObject& hidden)> absentLine;
     // The seconds since the game was last paused, as its store records it (none: unknown).
     std::function<std::optional<double>(KeyValueStore&, Locale&, LocalTime now)> secondsAway;
 

@@ -477,6 +477,7 @@ std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& 
     // Texts keep the canvas's proportions on a large screen, and a reader's size on a small one.
     ui::frameTextFloor = std::max(ui::kMinTextCanvas * fit.scale,
                                   ui::smallestTextEm(fit.window.x) / ui::fontEmPerLine);
+    scene_ = &scene;
     boxes_ = layoutUi(scene, fit);
     slidePanels(ImGui::GetTime(), fit.scale);
     std::vector<GameObject*> pressed;
@@ -499,7 +500,36 @@ std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& 
         list->PopClipRect();
         ImGui::End();
     }
+    drawAbsentLines(scene, fit);
     return pressed;
+}
+
+void UiRenderer::drawAbsentLines(const Scene& scene, const CanvasFit& fit) {
+    if (!absentLine_) return;
+    for (const SceneObject& entry : scene.objects()) {
+        const GameObject& object = *entry.object;
+        if (!entry.ui || object.activeSelf()) continue;
+        const UiBox* parent = shown(object.parent());
+        if (!parent) continue;
+        const std::string line = absentLine_(object);
+        if (line.empty()) continue;
+        const UiElement& ui = *entry.ui;
+        const glm::vec2 min = parent->min + glm::vec2(ui.rect[0], ui.rect[1]) * fit.scale;
+        const glm::vec2 size = glm::vec2(ui.rect[2], ui.rect[3]) * fit.scale;
+        ImGui::SetNextWindowPos(im(min));
+        ImGui::SetNextWindowSize(im(size));
+        ImGui::Begin(("##absent-" + object.name()).c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->AddRectFilled(im(min), im(min + size), rgba(kPill),
+                            std::min(30.0f * fit.scale, size.y * 0.3f));
+        ui::fittedText(list, font_, line, min + size * glm::vec2(0.04f, 0.1f),
+                       size * glm::vec2(0.92f, 0.8f), IM_COL32(255, 255, 255, 230),
+                       50.0f * fit.scale, true);
+        ImGui::End();
+    }
 }
 
 // Panels (and the large buttons that stand alone on the canvas) slide up into place when they
@@ -532,6 +562,13 @@ bool UiRenderer::holdsLabels(const UiBox& button) const {
     return std::any_of(boxes_.begin(), boxes_.end(), [&](const UiBox& b) {
         return b.kind == UiElement::Kind::Label && b.object->parent() == button.object;
     });
+}
+
+const UiElement* UiRenderer::hiddenPill(const UiElement& label, const UiBox& box) const {
+    const GameObject* other = label.pillUnlessShown;
+    if (!other || !scene_ || other->parent() != box.object->parent()) return nullptr;
+    const SceneObject* entry = scene_->entry(*other);
+    return entry && entry->ui && entry->ui->pill ? &*entry->ui : nullptr;
 }
 
 const UiBox* UiRenderer::shown(const GameObject* object) const {
@@ -588,6 +625,14 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             if (element.pill && !shown(element.pillUnlessShown)) {
                 glm::vec2 pillMin = min, pillMax = min + labelSize;
+                if (const UiElement* other = hiddenPill(element, box)) {
+                    // The pill keeps the box of the one it stands in for (the top bar's coin box
+                    // keeps its size while the game hides it).
+                    const glm::vec2 origin = min - glm::vec2(element.rect[0], element.rect[1]) * s;
+                    pillMin = origin + glm::vec2(other->rect[0], other->rect[1]) * s;
+                    pillMax = glm::max(pillMin + glm::vec2(other->rect[2], other->rect[3]) * s,
+                                       min + labelSize);
+                }
                 if (const UiBox* other = shown(element.pillCovers)) {
                     pillMin = glm::min(pillMin, other->min);
                     pillMax = glm::max(pillMax, other->min + other->size);
@@ -605,6 +650,24 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             // A narrow pill (the hamsters' count) stacks its mark over the text, so that the
             // count keeps the size of the amounts beside it.
             if (marked && icon == Icon::Hamster && textSize.x < textSize.y * 1.6f) {
+                if (std::string subtitle = subtitle_ ? subtitle_(object) : ""; !subtitle.empty()) {
+                    // The count over what it counts, in place of the mark; the pill widens to
+                    // hold the word.
+                    const float h = textSize.y;
+                    const float wordSize = ui::textFloor();
+                    const float wide =
+                        std::max(textSize.x, ui::textWidth(font_, subtitle, wordSize));
+                    const glm::vec2 at = min - glm::vec2((wide - textSize.x) * 0.5f, 0);
+                    if (element.pill)
+                        list->AddRectFilled(im(at), im(at + glm::vec2(wide, h)), rgba(kPill),
+                                            std::min(30.0f * s, h * 0.5f));
+                    ui::fittedText(list, font_, text, at + glm::vec2(0, h * 0.04f),
+                                   {wide, h * 0.56f}, rgba(label->color), 60.0f * s, true, minText);
+                    ui::fittedText(list, font_, subtitle, at + glm::vec2(0, h * 0.52f),
+                                   {wide, h * 0.42f}, rgba(label->color, 0.8f), 44.0f * s, true,
+                                   minText);
+                    break;
+                }
                 const float r = std::min(textSize.y * 0.17f, 30.0f * s);
                 ui::hamsterIcon(list, {min.x + textSize.x * 0.5f, min.y + r * 1.25f}, r);
                 ui::fittedText(list, font_, text, min + glm::vec2(0, r * 2.2f),

@@ -59,6 +59,11 @@ class UiRenderer {
         subtitle_ = std::move(subtitle);
     }
 
+    // The line drawn where a hidden UI element would be while its parent shows; empty for none.
+    void setAbsentLines(std::function<std::string(const GameObject&)> line) {
+        absentLine_ = std::move(line);
+    }
+
     // The texture an image showing `model` draws (see UiElement::picture).
     void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
 
@@ -72,11 +77,14 @@ class UiRenderer {
                  std::vector<GameObject*>& pressed);
 
     void processButton(const SDL_Event& event);
+    void drawAbsentLines(const Scene& scene, const CanvasFit& fit);
     void slidePanels(double now, float scale);
     // Labels of its own are shown on this button.
     bool holdsLabels(const UiBox& button) const;
     // The object's box if it is shown this frame; null when it is not (or is null).
     const UiBox* shown(const GameObject* object) const;
+    // The pill element a label's own pill stands in for while it is hidden, on the same parent.
+    const UiElement* hiddenPill(const UiElement& label, const UiBox& box) const;
 
     ImFont* font_ = nullptr;
     bool animating_ = false;
@@ -96,10 +104,12 @@ class UiRenderer {
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
     std::vector<UiBox> boxes_;
+    const Scene* scene_ = nullptr;
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
+    std::function<std::string(const GameObject&)> absentLine_;
     bool dimmed_ = false;
 };
 
