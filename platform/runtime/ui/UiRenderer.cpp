@@ -654,13 +654,22 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                     // The count over what it counts, in place of the mark; the pill widens to
                     // hold the word.
                     const float h = textSize.y;
-                    const float wordSize = ui::textFloor();
-                    const float wide =
-                        std::max(textSize.x, ui::textWidth(font_, subtitle, wordSize));
+                    const float word = ui::textFloor();
+                    const float wide = std::max(
+                        textSize.x,
+                        font_->CalcTextSizeA(word, FLT_MAX, 0, subtitle.c_str()).x + word * 0.5f);
                     const glm::vec2 at = min - glm::vec2((wide - textSize.x) * 0.5f, 0);
-                    if (element.pill)
-                        list->AddRectFilled(im(at), im(at + glm::vec2(wide, h)), rgba(kPill),
-                                            std::min(30.0f * s, h * 0.5f));
+                    if (element.pill && wide > textSize.x) {
+                        // The sides that the label's own pill leaves, where the word reaches
+                        // past it.
+                        const float r = std::min(30.0f * s, h * 0.5f);
+                        const glm::vec2 side{r + (wide - textSize.x) * 0.5f, h};
+                        list->AddRectFilled(im(at), im(at + side), rgba(kPill), r,
+                                            ImDrawFlags_RoundCornersLeft);
+                        const glm::vec2 right{min.x + textSize.x - r, at.y};
+                        list->AddRectFilled(im(right), im(right + side), rgba(kPill), r,
+                                            ImDrawFlags_RoundCornersRight);
+                    }
                     ui::fittedText(list, font_, text, at + glm::vec2(0, h * 0.04f),
                                    {wide, h * 0.56f}, rgba(label->color), 60.0f * s, true, minText);
                     ui::fittedText(list, font_, subtitle, at + glm::vec2(0, h * 0.52f),
