@@ -14,7 +14,15 @@ TEST(TextSizes, TheSmallestTextIs14PxFrom360WideUpAnd12At320) {
     struct Case {
         float width, em;
     };
-    for (const Case c : {Case{280, 12}, {320, 12}, {340, 13}, {360, 14}, {390, 14}, {820, 14}})
+    // 219: the canvas in a window of 844 x 390, lying on its side.
+    for (const Case c : {Case{219, 8.76f},
+                         {300, 12},
+                         {319.5f, 12},
+                         {320, 12},
+                         {340, 13},
+                         {360, 14},
+                         {390, 14},
+                         {820, 14}})
         EXPECT_FLOAT_EQ(smallestTextEm(c.width), c.em) << c.width;
 }
 

@@ -10,7 +10,7 @@ namespace spinville::runtime::ui {
 
 namespace {
 
-constexpr float kNarrowWidth = 320, kWideWidth = 360;
+constexpr float kNarrowestWidth = 300, kNarrowWidth = 320, kWideWidth = 360;
 constexpr float kNarrowEm = 12, kWideEm = 14;
 
 uint32_t readU32(const std::vector<unsigned char>& b, size_t at) {
@@ -60,6 +60,7 @@ std::optional<float> emPerLineHeightOfFile(const std::string& path) {
 }
 
 float smallestTextEm(float width) {
+    if (width < kNarrowestWidth) return kNarrowEm * std::max(width, 0.0f) / kNarrowestWidth;
     const float t = std::clamp((width - kNarrowWidth) / (kWideWidth - kNarrowWidth), 0.0f, 1.0f);
     return kNarrowEm + (kWideEm - kNarrowEm) * t;
 }

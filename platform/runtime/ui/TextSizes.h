@@ -14,8 +14,9 @@ namespace spinville::runtime::ui {
 std::optional<float> emPerLineHeight(const std::vector<unsigned char>& font);
 std::optional<float> emPerLineHeightOfFile(const std::string& path);
 
-// The smallest em a text may have on a window `width` points wide: 14 from 360 up, 12 at 320
-// and below, in proportion between.
+// The smallest em a text may have in a UI `width` points wide: 14 from 360 up, 12 at 320, in
+// proportion between. A UI narrower than any phone (the canvas fitted to a window lying on its
+// side) keeps its proportions: below 300 the smallest em shrinks with it.
 float smallestTextEm(float width);
 
 }  // namespace spinville::runtime::ui

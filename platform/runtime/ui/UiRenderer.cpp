@@ -474,9 +474,10 @@ void UiRenderer::beginFrame(glm::vec2 pointer) {
 }
 
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {
-    // Texts keep the canvas's proportions on a large screen, and a reader's size on a small one.
+    // Texts keep the canvas's proportions on a large screen, and a reader's size on a phone
+    // (the UI is as wide as the canvas is drawn).
     ui::frameTextFloor = std::max(ui::kMinTextCanvas * fit.scale,
-                                  ui::smallestTextEm(fit.window.x) / ui::fontEmPerLine);
+                                  ui::smallestTextEm(kCanvasWidth * fit.scale) / ui::fontEmPerLine);
     scene_ = &scene;
     boxes_ = layoutUi(scene, fit);
     slidePanels(ImGui::GetTime(), fit.scale);
@@ -514,8 +515,10 @@ void UiRenderer::drawAbsentLines(const Scene& scene, const CanvasFit& fit) {
         const std::string line = absentLine_(object);
         if (line.empty()) continue;
         const UiElement& ui = *entry.ui;
-        const glm::vec2 min = parent->min + glm::vec2(ui.rect[0], ui.rect[1]) * fit.scale;
-        const glm::vec2 size = glm::vec2(ui.rect[2], ui.rect[3]) * fit.scale;
+        // A quieter bar than the element it stands for: its lower part, beside what follows.
+        const glm::vec2 min =
+            parent->min + glm::vec2(ui.rect[0], ui.rect[1] + ui.rect[3] * 0.35f) * fit.scale;
+        const glm::vec2 size = glm::vec2(ui.rect[2], ui.rect[3] * 0.65f) * fit.scale;
         ImGui::SetNextWindowPos(im(min));
         ImGui::SetNextWindowSize(im(size));
         ImGui::Begin(("##absent-" + object.name()).c_str(), nullptr,
