@@ -70,8 +70,15 @@ struct Page {
     LocalStorage storage;
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
+    bool left = false;  // the game moved to another tab
+    bool held = false;  // no frame and no page event until the page knows the game is still its
 };
 Page* page = nullptr;
+
+GameRuntime* runningGame() {
+    return page && !page->left && page->runtime && page->runtime->running() ? page->runtime.get()
+                                                                            : nullptr;
+}
 
 std::vector<std::string> browserLanguages() {
     std::vector<std::string> list;
@@ -133,15 +140,13 @@ RuntimeSettings pageSettings() {
     } else {
         s.openStore = openBrowserStore;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
-        addPageSaveCodes(s, page->storage, [] {
-            return page && page->runtime && page->runtime->running() ? page->runtime.get()
-                                                                     : nullptr;
-        });
+        addPageSaveCodes(s, page->storage, runningGame);
     }
     return s;
 }
 
 void frame() {
+    if (page->held) return;
     GameRuntime& runtime = *page->runtime;
     // The browser calls at the display's rate; the game draws at its own pace (30 frames a
     // second while nothing moves, or as the player chose).
@@ -157,10 +162,6 @@ void frame() {
     }
 }
 
-GameRuntime* runningGame() {
-    return page && page->runtime && page->runtime->running() ? page->runtime.get() : nullptr;
-}
-
 }  // namespace
 
 }  // namespace spinville::web
@@ -169,7 +170,24 @@ GameRuntime* runningGame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
+    if (spinville::web::page && spinville::web::page->held) return;  // told again on release
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+}
+
+// Back from the background, the page holds the game (1) until it knows the game is still this
+// tab's (tabs.js), then releases it (0).
+EMSCRIPTEN_KEEPALIVE void spinville_hold(int held) {
+    if (spinville::web::page) spinville::web::page->held = held != 0;
+}
+
+// The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
+// draws no more frames and answers no more page events.
+EMSCRIPTEN_KEEPALIVE void spinville_leave() {
+    auto* game = spinville::web::runningGame();
+    if (!game) return;
+    game->setPaused(true);
+    spinville::web::page->left = true;
+    emscripten_cancel_main_loop();
 }
 
 // The music's file has been written to the assets' audio folder.
