@@ -52,6 +52,14 @@ std::string subtitle(const GameObject& element) {
     return std::string(panelSubtitle(element));
 }
 
+// The slot after the wheels sold is for sale: its sign tabelaN, its platform platformN.
+runtime::RoomSale roomSale() {
+    auto next = [] { return GameData::Carksatildi + 1; };
+    return {
+        [next] { return next() <= kWheelSlotCount ? "tabela" + std::to_string(next()) : ""; },
+        [next] { return next() <= kWheelSlotCount ? "platform" + std::to_string(next()) : ""; }};
+}
+
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
 void fillCityForBenchmark() {
     GameData::Parsel = 25;
@@ -84,6 +92,7 @@ runtime::Presentation presentation() {
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
+    p.roomSale = roomSale();
     p.cameraPlaces = {"sehircamerapos", "hamstercamerapos"};
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.

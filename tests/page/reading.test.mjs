@@ -154,6 +154,40 @@ await steps([
       await context.close();
     }
   }],
+  ["in the hamster room an arrow with its price reaches the slot for sale off the screen", async () => {
+    for (const size of ["390x844", "320x568", "412x915"]) {
+      const context = await browser.createBrowserContext();
+      const page = await newPage(context, size, GROWN);
+      await tapObject(page, "hamsterBuilding");
+      await restingPoint(page, "sehirButton");
+      if (await page.evaluate(() => window.spinville.screenPoint("platform4")))
+        throw new Error(`${size}: the slot for sale is on the screen already`);
+      await page.waitForFunction(() => window.spinville.controlPoint("room-arrow") !== null);
+      const found = await page.evaluate(() => {
+        const s = window.spinville;
+        const names = ["platform1", "platform2", "platform4", "cark11", "cark22", "tapSurface"];
+        const all = s.controls();
+        return {shapes: names.map((name) => ({name, box: s.screenBounds(name)})).filter((o) => o.box),
+                arrow: all.find((c) => c.name === "room-arrow"),
+                others: all.filter((c) => c.name !== "room-arrow"), texts: s.texts()};
+      });
+      const a = found.arrow;
+      // The floor takes taps everywhere (a boost); the wheels and platforms are what it must leave.
+      for (const {name, box} of found.shapes)
+        if (name !== "tapSurface" && overlap(a, box)) throw new Error(`${size}: the arrow covers ${name}`);
+      for (const c of found.others)
+        if (overlap(a, c)) throw new Error(`${size}: the arrow covers the control ${c.name}`);
+      if (!found.texts.some((t) => t.x >= a.x && t.x < a.x + a.width && t.y >= a.y &&
+                                   t.y < a.y + a.height && /^[0-9]/.test(t.text)))
+        throw new Error(`${size}: the room's arrow shows no price`);
+      await page.touchscreen.tap(a.x + a.width / 2, a.y + a.width / 2);
+      // The slot's purchase is offered, and the view goes over to it.
+      await page.waitForFunction(() => window.spinville.screenPoint("CarkBuy") !== null,
+                                 {timeout: 10000});
+      await restingPoint(page, "platform4");
+      await context.close();
+    }
+  }],
   ["a sign drawn smaller than a fingertip takes a tap just beside it", async () => {
     const context = await browser.createBrowserContext();
     const page = await newPage(context, "320x568", null);

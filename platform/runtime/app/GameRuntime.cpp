@@ -276,6 +276,34 @@ void GameRuntime::tapPassedTarget(float dt) {
     engine_->tap(*pendingTarget_);
 }
 
+// In the hamster room an arrow reaches the slot for sale while it stands off the screen; its
+// tap is handed to the slot once the arrow is out of the way.
+void GameRuntime::buildRoomArrow(const std::vector<SignArrow::Area>& controls, float dt) {
+    if (game_.city.inCity() || !game_.roomSale.sign) return;
+    const std::string signName = game_.roomSale.sign(), targetName = game_.roomSale.target();
+    GameObject* sign = signName.empty() ? nullptr : engine_->find(signName);
+    GameObject* target = targetName.empty() ? nullptr : engine_->find(targetName);
+    const SceneObject* signEntry = sign ? engine_->scene().entry(*sign) : nullptr;
+    if (roomArrow_.buildInRoom(engine_->scene(), ui_.boxes(), controls, fit_, signEntry, target,
+                               game_.signPrice, dt)) {
+        roomTap_ = target;
+        roomTapSeconds_ = kPassedTapSeconds;
+    }
+}
+
+void GameRuntime::tapHandedRoomTap(float dt) {
+    if (!roomTap_) return;
+    roomTapSeconds_ -= dt;
+    if (roomTapSeconds_ < 0 || game_.city.inCity()) {
+        roomTap_ = nullptr;
+        return;
+    }
+    if (overUi_.raycastHitsUi()) return;
+    animation_.press(*roomTap_);
+    engine_->tap(*roomTap_);
+    roomTap_ = nullptr;
+}
+
 void GameRuntime::step(float dt) {
     // A confirmed import replaces the save and the scene before the frame, not within one.
     saveFlow_->finishImport();
@@ -287,6 +315,7 @@ void GameRuntime::step(float dt) {
     Scene& scene = engine_->scene();
     tapScene(covered);
     tapPassedTarget(dt);
+    tapHandedRoomTap(dt);
     engine_->frame(dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
@@ -300,10 +329,12 @@ void GameRuntime::step(float dt) {
                    screenCamera(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
-    if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, ui_.boxes(),
-                         {{SettingsPanel::gearRect(fit_).min, SettingsPanel::gearRect(fit_).size}},
-                         fit_, game_.city, game_.signPrice);
+    if (!covered && !settingsPanel_.isOpen()) {
+        const std::vector<SignArrow::Area> controls = {
+            {SettingsPanel::gearRect(fit_).min, SettingsPanel::gearRect(fit_).size}};
+        signArrow_.build(scene, ui_.boxes(), controls, fit_, game_.city, game_.signPrice);
+        buildRoomArrow(controls, dt);
+    }
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -499,7 +530,9 @@ bool GameRuntime::relaunch() {
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     pendingTarget_ = nullptr;
+    roomTap_ = nullptr;
     signArrow_ = SignArrow{};
+    roomArrow_ = SignArrow{};
     setViewLift(0);
     try {
         engine_->load(scenePath_);
@@ -526,6 +559,7 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
         {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
     };
     if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "room-arrow") return roomArrow_.arrowPoint();
     if (name == "advert-close")
         return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
                                                          : std::nullopt;

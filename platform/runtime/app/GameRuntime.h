@@ -183,6 +183,8 @@ class GameRuntime {
     // is gone, the target is tapped.
     void passToTutorialTarget(const std::vector<GameObject*>& pressed);
     void tapPassedTarget(float dt);
+    void buildRoomArrow(const std::vector<SignArrow::Area>& controls, float dt);
+    void tapHandedRoomTap(float dt);
     void updateSizes();
     void step(float dt);
     void render();
@@ -225,6 +227,9 @@ class GameRuntime {
     GameObject* pendingTarget_ = nullptr;
     float pendingTargetSeconds_ = 0;
     SignArrow signArrow_;
+    SignArrow roomArrow_;
+    GameObject* roomTap_ = nullptr;
+    float roomTapSeconds_ = 0;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;

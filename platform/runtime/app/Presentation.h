@@ -40,6 +40,13 @@ struct CityFraming {
     std::function<std::string()> tutorialTarget;
 };
 
+// The hamster room's slot for sale, which an arrow at the screen's edge reaches while it stands
+// off the screen: its sign (with the price) and the object a tap on the arrow taps. Empty names
+// while no slot is for sale.
+struct RoomSale {
+    std::function<std::string()> sign, target;
+};
+
 // The objects that mark the main camera's place over the city and in the hamster room; between
 // them the lens turns from the city's to the room's.
 struct CameraPlaces {
@@ -77,6 +84,7 @@ struct Presentation {
 
     std::function<bool(const GameObject& button)> heldByTutorial;
     CityFraming city;
+    RoomSale roomSale;
     CameraPlaces cameraPlaces;
 
     // The frame benchmark: its full game, put into the state in memory; the object tapped

@@ -19,6 +19,8 @@ namespace {
 constexpr float kTopCanvas = 330;
 constexpr float kArrowCanvas = 150;  // the arrow's diameter
 constexpr float kGlideSeconds = 0.45f;
+// How long the room's arrow stays away once tapped, while its tap is handed on.
+constexpr float kHandSeconds = 0.6f;
 
 // The room kept between the arrow and what it must not cover, in window points.
 constexpr float kClearance = 4;
@@ -117,24 +119,46 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes,
     shownArea_.reset();
     const SceneObject* sign = signForSale(scene, city);
     if (!sign || !city.inCity() || cityPanelShown(boxes, city) || glide_) return;
-    const glm::vec2 window = fit.window;
     const glm::vec3 at = glm::vec3(worldMatrix(*sign->object) * glm::vec4(0, 0, 0, 1));
+    if (show(scene, boxes, controls, fit, *sign, at, priceOf, "sign-arrow"))
+        startGlide(scene, at, fit.window, city);
+}
+
+bool SignArrow::buildInRoom(Scene& scene, const std::vector<UiBox>& boxes,
+                            const std::vector<Area>& controls, const CanvasFit& fit,
+                            const SceneObject* sign, const GameObject* target,
+                            const PriceOf& priceOf, float dt) {
+    shownAt_.reset();
+    shownArea_.reset();
+    handing_ = std::max(0.0f, handing_ - dt);
+    if (!sign || !target || !target->activeInHierarchy() || handing_ > 0) return false;
+    const glm::vec3 at = glm::vec3(worldMatrix(*target) * glm::vec4(0, 0, 0, 1));
+    if (!show(scene, boxes, controls, fit, *sign, at, priceOf, "room-arrow")) return false;
+    handing_ = kHandSeconds;
+    return true;
+}
+
+bool SignArrow::show(Scene& scene, const std::vector<UiBox>& boxes,
+                     const std::vector<Area>& controls, const CanvasFit& fit,
+                     const SceneObject& sign, glm::vec3 at, const PriceOf& priceOf,
+                     const char* name) {
+    const glm::vec2 window = fit.window;
     std::optional<glm::vec2> drawn = worldToScreen(cameraPose(scene.mainCamera()), at, window);
-    if (!drawn) return;
+    if (!drawn) return false;
     const float radius = std::max(kArrowCanvas * fit.scale, kMinControlPoints) * 0.5f;
     const float top = fit.toWindow({0, kTopCanvas}).y - fit.spareHeight;
     const bool inView =
         drawn->x >= 0 && drawn->x < window.x && drawn->y >= top && drawn->y < window.y;
-    if (inView) return;
+    if (inView) return false;
 
     ImFont* font = ImGui::GetFont();
-    const std::string price = priceOf ? priceOf(*sign).value_or("") : "";
+    const std::string price = priceOf ? priceOf(sign).value_or("") : "";
     const float textSize = ui::textFloor() * 1.1f;
     const glm::vec2 priceArea = priceSize(font, price, textSize);
     const float halfWidth = std::max(radius, priceArea.x * 0.5f);
     const glm::vec2 areaMin{halfWidth + radius * 0.3f, top + radius},
         areaMax{window.x - halfWidth - radius * 0.3f, window.y - radius * 1.3f - priceArea.y};
-    if (areaMax.x <= areaMin.x || areaMax.y <= areaMin.y) return;
+    if (areaMax.x <= areaMin.x || areaMax.y <= areaMin.y) return false;
 
     // The place at the edge toward the sign, else the nearest one to it that covers nothing the
     // player may tap.
@@ -155,21 +179,21 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes,
                 bestDistance = distance;
             }
         }
-    if (!best) return;  // nowhere clear: no arrow rather than one in the way
+    if (!best) return false;  // nowhere clear: no arrow rather than one in the way
 
     const glm::vec2 centre = *best;
     const glm::vec2 min = centre - radius, size{2 * radius, 2 * radius};
     const Area covers = footprint(centre, radius, priceArea);
     ImGui::SetNextWindowPos(im(covers.min));
     ImGui::SetNextWindowSize(im(covers.size));
-    ImGui::Begin("##sign-arrow", nullptr,
+    ImGui::Begin((std::string("##") + name).c_str(), nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImGui::SetCursorScreenPos(im(covers.min));
     const bool released = ImGui::InvisibleButton("arrow", im(covers.size));
-    ui::noteControl("sign-arrow", covers.min, covers.size);
+    ui::noteControl(name, covers.min, covers.size);
     ImDrawList* list = ImGui::GetWindowDrawList();
     drawArrow(list, centre, radius, *drawn - centre, ImGui::IsItemActive());
     if (!price.empty())
@@ -177,7 +201,7 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes,
     ImGui::End();
     shownAt_ = centre;
     shownArea_ = covers;
-    if (released) startGlide(scene, at, window, city);
+    return released;
 }
 
 // The camera moves over the ground as a pan does, until the sign stands in the middle of the

@@ -32,6 +32,14 @@ class SignArrow {
     // beside it (the settings' gear); `priceOf` gives the sign's price.
     void build(Scene& scene, const std::vector<UiBox>& boxes, const std::vector<Area>& controls,
                const CanvasFit& fit, const CityFraming& city, const PriceOf& priceOf);
+    // The hamster room's arrow: while `target` (the slot for sale) has its middle off the
+    // screen, an arrow at the edge points to it with the price of its `sign`. True when it is
+    // tapped; the arrow then keeps away for a moment, so that the tap can be handed to the
+    // target with nothing of the UI over it.
+    bool buildInRoom(Scene& scene, const std::vector<UiBox>& boxes,
+                     const std::vector<Area>& controls, const CanvasFit& fit,
+                     const SceneObject* sign, const GameObject* target, const PriceOf& priceOf,
+                     float dt);
     // Moves the camera along the glide; a press of the player's own ends it.
     void update(Scene& scene, float dt, bool pressed, const CityFraming& city);
     // Where the arrow is drawn, while it is.
@@ -46,10 +54,16 @@ class SignArrow {
         float seconds = 0;
     };
     void startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window, const CityFraming& city);
+    // Draws the arrow toward `at` where it covers nothing that takes a tap, unless `at` is in
+    // view; true when it is tapped.
+    bool show(Scene& scene, const std::vector<UiBox>& boxes, const std::vector<Area>& controls,
+              const CanvasFit& fit, const SceneObject& sign, glm::vec3 at, const PriceOf& priceOf,
+              const char* name);
 
     std::optional<glm::vec2> shownAt_;
     std::optional<Area> shownArea_;
     std::optional<Glide> glide_;
+    float handing_ = 0;
 };
 
 }  // namespace spinville::runtime
