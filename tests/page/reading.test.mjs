@@ -1,8 +1,9 @@
 // What a thumb's owner reads and taps on a phone: every text at a reader's size on every screen
 // (14 CSS px from 360 wide up, 12 at 320), the building panel's X clear of its ">", the arrow to
 // the next sign clear of everything that takes a tap and carrying the sign's price, the hamster
-// building tappable in one go when the tutorial asks for it, and a sign drawn smaller than a
-// fingertip taking a tap just beside it. Usage: node reading.test.mjs BUILD_WEB_DIR
+// building tappable in one go when the tutorial asks for it, the hamster room's slot for sale
+// reached by an arrow while it stands off the screen, and a sign or the power pole drawn smaller
+// than a fingertip taking a tap just beside it. Usage: node reading.test.mjs BUILD_WEB_DIR
 import {closeAll, ErrorWatch, launch, openGame, restingPoint, scratchDir, serve, steps,
         tapObject, waitForValue} from "./harness.mjs";
 
@@ -188,7 +189,7 @@ await steps([
       await context.close();
     }
   }],
-  ["a sign drawn smaller than a fingertip takes a tap just beside it", async () => {
+  ["a sign or the pole drawn smaller than a fingertip takes a tap just beside it", async () => {
     const context = await browser.createBrowserContext();
     const page = await newPage(context, "320x568", null);
     await restingPoint(page, "buy1");
@@ -198,6 +199,16 @@ await steps([
     await page.touchscreen.tap(sign.x + sign.width / 2, sign.y - (48 - sign.height) / 2 + 3);
     await waitForValue(page, "Parsel", "1");
     await context.close();
+    // The power pole, beside its right edge.
+    const grown = await browser.createBrowserContext();
+    const city = await newPage(grown, "390x844", GROWN);
+    await restingPoint(city, "direk");
+    const pole = await city.evaluate(() => window.spinville.screenBounds("direk"));
+    if (!(pole.width < 40)) throw new Error(`the pole is ${pole.width} px wide`);
+    await city.touchscreen.tap(pole.x + pole.width + (48 - pole.width) / 2 - 3, pole.y + pole.height / 2);
+    await city.waitForFunction(() => window.spinville.screenPoint("direkUpgrade") !== null,
+                               {timeout: 10000});
+    await grown.close();
   }],
   watch.step(),
 ], () => closeAll(browser, server, profile));
