@@ -211,6 +211,13 @@ TEST(UiLayout, ButtonsGrownToAFingertipStepApartAndKeepTheirSize) {
         const float scale = fitCanvas(width, width * 1.9f).scale;
         const float grownBy = std::max(0.0f, kMinControlPoints - 136 * scale) * 0.5f;
         EXPECT_NEAR(nextText->min.y - next->min.y, 10 * scale + grownBy, 0.01f) << width;
+        // A grown button over a backdrop stays where it is (kept to the window's top edge).
+        const CanvasFit fit = fitCanvas(width, width * 1.9f);
+        const glm::vec2 corner = fit.toWindow({860, 186}) - glm::vec2(0, fit.spareHeight);
+        const glm::vec2 cornerSize = glm::vec2(196, 120) * scale;
+        EXPECT_NEAR(find(boxes, "corner")->min.y + find(boxes, "corner")->size.y * 0.5f,
+                    corner.y + cornerSize.y * 0.5f, 0.01f)
+            << width;
         // Side by side, neither grown: they stay where the canvas puts them.
         EXPECT_NEAR(find(boxes, "wideNeighbour")->min.x - find(boxes, "wide")->min.x, 400 * scale,
                     0.01f)

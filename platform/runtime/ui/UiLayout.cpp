@@ -110,6 +110,13 @@ glm::vec2 overlapOf(const UiBox& a, const UiBox& b) {
     return glm::min(a.min + a.size, b.min + b.size) - glm::max(a.min, b.min);
 }
 
+// A button with a face: one with a text of its own, not a backdrop (a button with no text that
+// lies under a panel and closes it).
+bool isFacedButton(const UiBox& box) {
+    return box.kind == UiElement::Kind::Button && box.object->label() &&
+           !box.object->label()->text.empty();
+}
+
 // Moves the box at `i`, and what lies in it, by `offset`.
 void moveWithContents(std::vector<UiBox>& boxes, size_t i, glm::vec2 offset) {
     const int depth = boxes[i].depth;
@@ -124,8 +131,8 @@ void keepGrownButtonsApart(std::vector<UiBox>& boxes) {
     for (size_t i = 0; i < boxes.size(); ++i) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const UiBox &a = boxes[i], &b = boxes[j];
-            if (a.kind != UiElement::Kind::Button || b.kind != UiElement::Kind::Button ||
-                !(a.grown || b.grown) || a.object->parent() != b.object->parent())
+            if (!isFacedButton(a) || !isFacedButton(b) || !(a.grown || b.grown) ||
+                a.object->parent() != b.object->parent())
                 continue;
             const glm::vec2 overlap = overlapOf(a, b);
             if (overlap.x <= 0 || overlap.y <= 0) continue;

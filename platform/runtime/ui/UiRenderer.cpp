@@ -626,8 +626,21 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 text += " " + caption;
                 labelSize.x = std::max(size.x, ui::textWidth(font_, text, size.y * 0.66f));
             }
+            // A narrow pill that stacks a count over the word for what it counts (the
+            // hamsters') widens at both sides to hold the word.
+            std::string word;
+            float widen = 0;
+            if (element.icon == Icon::Hamster && labelSize.x < labelSize.y * 1.6f && subtitle_)
+                word = subtitle_(object);
+            if (!word.empty()) {
+                const float wordSize = ui::textFloor();
+                const float wordWidth =
+                    font_->CalcTextSizeA(wordSize, FLT_MAX, 0, word.c_str()).x + wordSize * 0.5f;
+                widen = std::max(0.0f, wordWidth - labelSize.x) * 0.5f;
+            }
             if (element.pill && !shown(element.pillUnlessShown)) {
-                glm::vec2 pillMin = min, pillMax = min + labelSize;
+                glm::vec2 pillMin = min - glm::vec2(widen, 0), pillMax = min + labelSize;
+                pillMax.x += widen;
                 if (const UiElement* other = hiddenPill(element, box)) {
                     // The pill keeps the box of the one it stands in for (the top bar's coin box
                     // keeps its size while the game hides it).
@@ -653,29 +666,13 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             // A narrow pill (the hamsters' count) stacks its mark over the text, so that the
             // count keeps the size of the amounts beside it.
             if (marked && icon == Icon::Hamster && textSize.x < textSize.y * 1.6f) {
-                if (std::string subtitle = subtitle_ ? subtitle_(object) : ""; !subtitle.empty()) {
-                    // The count over what it counts, in place of the mark; the pill widens to
-                    // hold the word.
-                    const float h = textSize.y;
-                    const float word = ui::textFloor();
-                    const float wide = std::max(
-                        textSize.x,
-                        font_->CalcTextSizeA(word, FLT_MAX, 0, subtitle.c_str()).x + word * 0.5f);
-                    const glm::vec2 at = min - glm::vec2((wide - textSize.x) * 0.5f, 0);
-                    if (element.pill && wide > textSize.x) {
-                        // The sides that the label's own pill leaves, where the word reaches
-                        // past it.
-                        const float r = std::min(30.0f * s, h * 0.5f);
-                        const glm::vec2 side{r + (wide - textSize.x) * 0.5f, h};
-                        list->AddRectFilled(im(at), im(at + side), rgba(kPill), r,
-                                            ImDrawFlags_RoundCornersLeft);
-                        const glm::vec2 right{min.x + textSize.x - r, at.y};
-                        list->AddRectFilled(im(right), im(right + side), rgba(kPill), r,
-                                            ImDrawFlags_RoundCornersRight);
-                    }
+                if (!word.empty()) {
+                    // The count over what it counts, in place of the mark.
+                    const float h = textSize.y, wide = textSize.x + 2 * widen;
+                    const glm::vec2 at = min - glm::vec2(widen, 0);
                     ui::fittedText(list, font_, text, at + glm::vec2(0, h * 0.04f),
                                    {wide, h * 0.56f}, rgba(label->color), 60.0f * s, true, minText);
-                    ui::fittedText(list, font_, subtitle, at + glm::vec2(0, h * 0.52f),
+                    ui::fittedText(list, font_, word, at + glm::vec2(0, h * 0.52f),
                                    {wide, h * 0.42f}, rgba(label->color, 0.8f), 44.0f * s, true,
                                    minText);
                     break;
