@@ -213,8 +213,8 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto bounds =
-        spinville::runtime::screenBoundsOf(game->engine()->scene(), *object, game->windowSize());
+    auto bounds = spinville::runtime::screenBoundsOf(game->engine()->scene(), game->lens(), *object,
+                                                     game->windowSize());
     if (!bounds) return 0;
     out[0] = bounds->min.x;
     out[1] = bounds->min.y;
@@ -228,7 +228,9 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
 EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
     std::string lines;
     char numbers[96];
-    for (const spinville::runtime::ui::DrawnControl& c : spinville::runtime::ui::drawnControls()) {
+    auto* game = spinville::web::runningGame();
+    if (!game) return strdup("");
+    for (const spinville::runtime::ui::DrawnControl& c : game->ui().drawnControls()) {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
@@ -241,7 +243,9 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
 EMSCRIPTEN_KEEPALIVE char* spinville_test_texts() {
     std::string lines;
     char numbers[96];
-    for (const spinville::runtime::ui::DrawnText& t : spinville::runtime::ui::drawnTexts()) {
+    auto* game = spinville::web::runningGame();
+    if (!game) return strdup("");
+    for (const spinville::runtime::ui::DrawnText& t : game->ui().drawnTexts()) {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.2f\n", t.at.x, t.at.y, t.em);
         lines += t.text + numbers;
     }
@@ -254,7 +258,7 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
+    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), game->lens(), *object,
                                                    game->ui().boxes(), game->windowSize());
     if (!point) return 0;
     out[0] = point->x;

@@ -41,15 +41,16 @@ bool overlaps(const Area& a, const Area& b) {
 
 // Everything on the screen that takes a tap: the controls, and the shapes of the objects with a
 // collider (the buildings, the signs, the power pole).
-std::vector<Area> tapTargets(const Scene& scene, const std::vector<UiBox>& boxes,
-                             const std::vector<Area>& controls, glm::vec2 window) {
+std::vector<Area> tapTargets(const Scene& scene, const ScreenLens& lens,
+                             const std::vector<UiBox>& boxes, const std::vector<Area>& controls,
+                             glm::vec2 window) {
     std::vector<Area> targets = controls;
     for (const UiBox& b : boxes)
         if (b.blocking && b.size.x < window.x * 0.98f) targets.push_back({b.min, b.size});
     for (const SceneObject& entry : scene.objects()) {
         const Collider* collider = entry.object->collider();
         if (!collider || !collider->enabled || !entry.object->activeInHierarchy()) continue;
-        if (auto bounds = screenBoundsOf(scene, *entry.object, window))
+        if (auto bounds = screenBoundsOf(scene, lens, *entry.object, window))
             targets.push_back({bounds->min, bounds->size});
     }
     return targets;
@@ -112,7 +113,7 @@ void drawPrice(ImDrawList* list, ImFont* font, const std::string& price, glm::ve
 
 }  // namespace
 
-void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes,
+void SignArrow::build(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
                       const std::vector<Area>& controls, const CanvasFit& fit,
                       const CityFraming& city, const PriceOf& priceOf) {
     shownAt_.reset();
@@ -120,11 +121,11 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes,
     const SceneObject* sign = signForSale(scene, city);
     if (!sign || !city.inCity() || cityPanelShown(boxes, city) || glide_) return;
     const glm::vec3 at = glm::vec3(worldMatrix(*sign->object) * glm::vec4(0, 0, 0, 1));
-    if (show(scene, boxes, controls, fit, *sign, at, priceOf, "sign-arrow"))
-        startGlide(scene, at, fit.window, city);
+    if (show(scene, lens, boxes, controls, fit, *sign, at, priceOf, "sign-arrow"))
+        startGlide(scene, lens.lift(), at, fit.window, city);
 }
 
-bool SignArrow::buildInRoom(Scene& scene, const std::vector<UiBox>& boxes,
+bool SignArrow::buildInRoom(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
                             const std::vector<Area>& controls, const CanvasFit& fit,
                             const SceneObject* sign, const GameObject* target,
                             const PriceOf& priceOf, float dt) {
@@ -133,17 +134,18 @@ bool SignArrow::buildInRoom(Scene& scene, const std::vector<UiBox>& boxes,
     handing_ = std::max(0.0f, handing_ - dt);
     if (!sign || !target || !target->activeInHierarchy() || handing_ > 0) return false;
     const glm::vec3 at = glm::vec3(worldMatrix(*target) * glm::vec4(0, 0, 0, 1));
-    if (!show(scene, boxes, controls, fit, *sign, at, priceOf, "room-arrow")) return false;
+    if (!show(scene, lens, boxes, controls, fit, *sign, at, priceOf, "room-arrow")) return false;
     handing_ = kHandSeconds;
     return true;
 }
 
-bool SignArrow::show(Scene& scene, const std::vector<UiBox>& boxes,
+bool SignArrow::show(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
                      const std::vector<Area>& controls, const CanvasFit& fit,
                      const SceneObject& sign, glm::vec3 at, const PriceOf& priceOf,
                      const char* name) {
     const glm::vec2 window = fit.window;
-    std::optional<glm::vec2> drawn = worldToScreen(cameraPose(scene.mainCamera()), at, window);
+    std::optional<glm::vec2> drawn =
+        worldToScreen(cameraPose(scene.mainCamera(), lens.lift()), at, window);
     if (!drawn) return false;
     const float radius = std::max(kArrowCanvas * fit.scale, kMinControlPoints) * 0.5f;
     const float top = fit.toWindow({0, kTopCanvas}).y - fit.spareHeight;
@@ -162,7 +164,7 @@ bool SignArrow::show(Scene& scene, const std::vector<UiBox>& boxes,
 
     // The place at the edge toward the sign, else the nearest one to it that covers nothing the
     // player may tap.
-    const std::vector<Area> targets = tapTargets(scene, boxes, controls, window);
+    const std::vector<Area> targets = tapTargets(scene, lens, boxes, controls, window);
     const glm::vec2 wanted = edgeToward(areaMin, areaMax, *drawn);
     std::optional<glm::vec2> best;
     float bestDistance = FLT_MAX;
@@ -206,11 +208,11 @@ bool SignArrow::show(Scene& scene, const std::vector<UiBox>& boxes,
 
 // The camera moves over the ground as a pan does, until the sign stands in the middle of the
 // view, as far as the pan's bounds allow.
-void SignArrow::startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window,
+void SignArrow::startGlide(Scene& scene, float lift, glm::vec3 sign, glm::vec2 window,
                            const CityFraming& city) {
     GameObject* camera = scene.mainCamera();
     if (!camera) return;
-    CameraPose pose = cameraPose(camera);
+    CameraPose pose = cameraPose(camera, lift);
     Ray middle = screenRay(pose, window * 0.5f, window);
     if (std::abs(middle.direction.y) < 1e-4f) return;
     const float t = (sign.y - middle.origin.y) / middle.direction.y;

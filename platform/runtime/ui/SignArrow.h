@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/runtime/app/Presentation.h"
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/ui/UiLayout.h"
 #include "platform/scene/Scene.h"
 
@@ -28,15 +29,16 @@ class SignArrow {
     using PriceOf = std::function<std::optional<std::string>(const SceneObject&)>;
 
     // Builds the arrow while the sign for sale is off the screen in the city; a tap on it starts
-    // the glide. `boxes` is the UI as laid out this frame, `controls` the runtime's own controls
-    // beside it (the settings' gear); `priceOf` gives the sign's price.
-    void build(Scene& scene, const std::vector<UiBox>& boxes, const std::vector<Area>& controls,
-               const CanvasFit& fit, const CityFraming& city, const PriceOf& priceOf);
+    // the glide. `lens` is the screen's, `boxes` the UI as laid out this frame, `controls` the
+    // runtime's own controls beside it (the settings' gear); `priceOf` gives the sign's price.
+    void build(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
+               const std::vector<Area>& controls, const CanvasFit& fit, const CityFraming& city,
+               const PriceOf& priceOf);
     // The hamster room's arrow: while `target` (the slot for sale) has its middle off the
     // screen, an arrow at the edge points to it with the price of its `sign`. True when it is
     // tapped; the arrow then keeps away for a moment, so that the tap can be handed to the
     // target with nothing of the UI over it.
-    bool buildInRoom(Scene& scene, const std::vector<UiBox>& boxes,
+    bool buildInRoom(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
                      const std::vector<Area>& controls, const CanvasFit& fit,
                      const SceneObject* sign, const GameObject* target, const PriceOf& priceOf,
                      float dt);
@@ -53,12 +55,13 @@ class SignArrow {
         glm::vec3 from, to;
         float seconds = 0;
     };
-    void startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window, const CityFraming& city);
+    void startGlide(Scene& scene, float lift, glm::vec3 sign, glm::vec2 window,
+                    const CityFraming& city);
     // Draws the arrow toward `at` where it covers nothing that takes a tap, unless `at` is in
     // view; true when it is tapped.
-    bool show(Scene& scene, const std::vector<UiBox>& boxes, const std::vector<Area>& controls,
-              const CanvasFit& fit, const SceneObject& sign, glm::vec3 at, const PriceOf& priceOf,
-              const char* name);
+    bool show(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
+              const std::vector<Area>& controls, const CanvasFit& fit, const SceneObject& sign,
+              glm::vec3 at, const PriceOf& priceOf, const char* name);
 
     std::optional<glm::vec2> shownAt_;
     std::optional<Area> shownArea_;

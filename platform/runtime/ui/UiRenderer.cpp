@@ -49,10 +49,6 @@ const Look kLooks[] = {
 
 using Icon = UiElement::Icon;
 
-bool hasDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // An amount's mark; the bolt takes `boltColour`, the others their own colours.
 void drawIcon(ImDrawList* list, Icon icon, glm::vec2 centre, float radius, ImU32 boltColour) {
     if (icon == Icon::Coin)
@@ -128,30 +124,28 @@ bool ui::fontHolds(char32_t c) {
 namespace ui {
 
 namespace {
-std::vector<DrawnControl> controlsThisFrame;
-std::vector<DrawnText> textsThisFrame;
-// The UI's font: its em over its line height, and the smallest line height of this frame.
-float fontEmPerLine = 1;
-float frameTextFloor = 0;
+FrameNotes* notes() {
+    return static_cast<FrameNotes*>(ImGui::GetIO().UserData);
+}
 }  // namespace
 
 void noteText(const std::string& text, glm::vec2 at, float lineHeight) {
+    FrameNotes* frame = notes();
+    if (!frame) return;
     std::string oneLine = text;
     std::replace_if(
         oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
-    textsThisFrame.push_back({std::move(oneLine), at, emOf(lineHeight)});
-}
-
-const std::vector<DrawnText>& drawnTexts() {
-    return textsThisFrame;
+    frame->texts.push_back({std::move(oneLine), at, emOf(lineHeight)});
 }
 
 float emOf(float lineHeight) {
-    return lineHeight * fontEmPerLine;
+    const FrameNotes* frame = notes();
+    return lineHeight * (frame ? frame->emPerLine : 1.0f);
 }
 
 float textFloor() {
-    return frameTextFloor;
+    const FrameNotes* frame = notes();
+    return frame ? frame->textFloor : 0.0f;
 }
 
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
@@ -170,7 +164,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         if (width > avail.x && width > 0) fontSize *= avail.x / width;
         w = e < end ? e + 1 : e;
     }
-    minSize = std::max(minSize, frameTextFloor);
+    minSize = std::max(minSize, textFloor());
     fontSize = std::max(fontSize, minSize);
     struct Line {
         const char* b;
@@ -330,12 +324,14 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
-void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
-    controlsThisFrame.push_back({std::move(name), min, size});
+// The notes ride on the ImGui context (its user data), as every control and text is drawn into
+// one.
+void keepNotesIn(FrameNotes* frame) {
+    ImGui::GetIO().UserData = frame;
 }
 
-const std::vector<DrawnControl>& drawnControls() {
-    return controlsThisFrame;
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    if (FrameNotes* frame = notes()) frame->controls.push_back({std::move(name), min, size});
 }
 
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
@@ -381,6 +377,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    ui::keepNotesIn(&notes_);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
         !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         error = "cannot start the UI layer (Dear ImGui)";
@@ -392,7 +389,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
         config.OversampleH = 2;
         config.OversampleV = 1;
         font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, kGlyphRanges);
-        if (font_) ui::fontEmPerLine = ui::emPerLineHeightOfFile(*path).value_or(1.0f);
+        if (font_) notes_.emPerLine = ui::emPerLineHeightOfFile(*path).value_or(1.0f);
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -446,8 +443,8 @@ void UiRenderer::processButton(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
-    ui::controlsThisFrame.clear();
-    ui::textsThisFrame.clear();
+    notes_.controls.clear();
+    notes_.texts.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -476,8 +473,8 @@ void UiRenderer::beginFrame(glm::vec2 pointer) {
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {
     // Texts keep the canvas's proportions on a large screen, and a reader's size on a phone
     // (the UI is as wide as the canvas is drawn).
-    ui::frameTextFloor = std::max(ui::kMinTextCanvas * fit.scale,
-                                  ui::smallestTextEm(kCanvasWidth * fit.scale) / ui::fontEmPerLine);
+    notes_.textFloor = std::max(ui::kMinTextCanvas * fit.scale,
+                                ui::smallestTextEm(kCanvasWidth * fit.scale) / notes_.emPerLine);
     scene_ = &scene;
     boxes_ = layoutUi(scene, fit);
     slidePanels(ImGui::GetTime(), fit.scale);
@@ -609,7 +606,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             } else if (element.icon != Icon::None) {
                 drawIcon(list, element.icon, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                          rgba(element.color));
-            } else if (size.x == size.y && size.x >= 200 * s) {
+            } else if (element.standIn == UiElement::StandIn::House) {
                 housePicture(list, min, size, element.color);
             } else {
                 list->AddRectFilled(im(min), im(max), rgba(element.color), rounding);
@@ -658,7 +655,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             Icon icon = element.icon;
             if (shown(element.iconUnlessShown)) icon = Icon::None;
-            if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
+            for (const std::string& notAnAmount : element.iconUnlessText)
+                if (label->text == notAnAmount) icon = Icon::None;
             glm::vec2 textMin = min, textSize = labelSize;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
@@ -725,9 +723,9 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             // Under one of the runtime's panels a close button is quiet: only that panel's
             // own X is red.
-            ui::ButtonLook look = !enabled || (dimmed_ && text == "X") ? ui::ButtonLook::Disabled
-                                  : text == "X"                        ? ui::ButtonLook::Close
-                                                                       : ui::ButtonLook::Action;
+            ui::ButtonLook look = !enabled || (dimmed_ && element.close) ? ui::ButtonLook::Disabled
+                                  : element.close                        ? ui::ButtonLook::Close
+                                                                         : ui::ButtonLook::Action;
             ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;

@@ -19,6 +19,29 @@ struct ImDrawList;
 
 namespace spinville::runtime {
 
+namespace ui {
+// A control drawn in a frame, where it takes a press (for the test interface).
+struct DrawnControl {
+    std::string name;
+    glm::vec2 min{0, 0}, size{0, 0};  // window points
+};
+// A text drawn in a frame with its size as a reader sees it: the em in window points (CSS
+// pixels in a page), for the test interface.
+struct DrawnText {
+    std::string text;
+    glm::vec2 at{0, 0};  // window points of its first line's top left
+    float em = 0;
+};
+// What a frame notes of itself in an ImGui context: its controls and texts, and the sizes its
+// texts are drawn at.
+struct FrameNotes {
+    std::vector<DrawnControl> controls;
+    std::vector<DrawnText> texts;
+    float emPerLine = 1;  // the font's em over its line height
+    float textFloor = 0;  // the smallest line height of this frame
+};
+}  // namespace ui
+
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -71,6 +94,10 @@ class UiRenderer {
     // A panel is still sliding in: the frame rate stays up.
     bool animating() const { return animating_; }
     const std::vector<UiBox>& boxes() const { return boxes_; }
+    // The controls of the last frame built, the panels' and the advert's too.
+    const std::vector<ui::DrawnControl>& drawnControls() const { return notes_.controls; }
+    // The texts of the last frame built, the panels' and the advert's too.
+    const std::vector<ui::DrawnText>& drawnTexts() const { return notes_.texts; }
 
   private:
     void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
@@ -105,6 +132,7 @@ class UiRenderer {
     bool initialized_ = false;
     std::vector<UiBox> boxes_;
     const Scene* scene_ = nullptr;
+    ui::FrameNotes notes_;
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
@@ -133,27 +161,20 @@ void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float s
 // A button's face in its look: a raised face over a darker lip that sinks while held.
 void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
                 bool held, float scale);
-// The controls drawn in the current frame, where each takes a press (for the test interface).
-struct DrawnControl {
-    std::string name;
-    glm::vec2 min{0, 0}, size{0, 0};  // window points
-};
+// Notes a control drawn in the current frame of the current ImGui context, where it takes a
+// press, in the notes that the context's maker keeps (see keepNotesIn); none without them.
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size);
-const std::vector<DrawnControl>& drawnControls();
-// The texts drawn in the current frame, each with its size as a reader sees it: the em in
-// window points (CSS pixels in a page), for the test interface.
-struct DrawnText {
-    std::string text;
-    glm::vec2 at{0, 0};  // window points of its first line's top left
-    float em = 0;
-};
+// Notes a text drawn in the current frame of the current ImGui context, `lineHeight` pixels
+// high (ImGui's font size), in the notes that the context's maker keeps; none without them.
 void noteText(const std::string& text, glm::vec2 at, float lineHeight);
-const std::vector<DrawnText>& drawnTexts();
-// The em of the UI's font for a line `lineHeight` pixels high (ImGui's font size).
+// The em of the UI's font for a line `lineHeight` pixels high.
 float emOf(float lineHeight);
 // The smallest line height any text of this frame is drawn at, set as the frame's UI is laid
-// out (from the window's width: see smallestTextEm).
+// out (from the UI's width: see smallestTextEm); 0 without notes.
 float textFloor();
+// The current ImGui context's notes of the frame (the UI renderer's for the game's context,
+// which it clears as each frame begins); null: nothing is noted.
+void keepNotesIn(FrameNotes* notes);
 // A whole button with a centred text; true when released over it. A button smaller than a
 // fingertip grows about its centre (growToTouchSize).
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
