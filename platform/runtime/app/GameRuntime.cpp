@@ -110,6 +110,7 @@ int GameRuntime::start() {
     ui_.setHeldButtons(game_.heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
     ui_.setSubtitles(game_.subtitle);
+    ui_.setAbsentLines(game_.absentLine);
     if (!renderer_.init(error) || !scaledView_.init(error) ||
         !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
