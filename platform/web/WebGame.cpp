@@ -21,6 +21,7 @@
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/app/GameRuntime.h"
 #include "platform/runtime/input/ScreenPoint.h"
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/UiRenderer.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
@@ -248,6 +249,20 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_texts() {
     for (const spinville::runtime::ui::DrawnText& t : game->ui().drawnTexts()) {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.2f\n", t.at.x, t.at.y, t.em);
         lines += t.text + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
+// The marks of the last frame (badges, video marks, the goal, the counter's count, gains,
+// bursts, the boost, the advert's state), a line each: kind, name, text, left, top, width and
+// height in CSS pixels, separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_marks() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnMark& m : spinville::runtime::ui::drawnMarks()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", m.min.x, m.min.y,
+                      m.size.x, m.size.y);
+        lines += m.kind + "\t" + m.name + "\t" + m.text + numbers;
     }
     return strdup(lines.c_str());
 }

@@ -200,6 +200,21 @@ mergeInto(LibraryManager.library, {
           _free(out);
         }
       },
+      // The marks drawn in the last frame beyond the scene's UI: {kind, name, text, x, y,
+      // width, height} in CSS pixels. Kinds: "badge" (something to buy at `name`), "video" (a
+      // button that plays an advert), "sign" (its text "affordable" or "out of reach"),
+      // "goal" (the next goal's line), "counter" (the coin counter's count while it differs
+      // from the balance), "gain" (a gain's rising amount), "burst" (coins under a tap),
+      // "boost" (a rate the tap boost raises, or its factor), "advert" ("live" or "waiting").
+      marks() {
+        const lines = _spinville_test_marks();
+        const text = UTF8ToString(lines);
+        _free(lines);
+        return text.split("\n").filter((l) => l).map((l) => {
+          const [kind, name, label, x, y, width, height] = l.split("\t");
+          return {kind, name, text: label, x: +x, y: +y, width: +width, height: +height};
+        });
+      },
       // The controls drawn in the last frame: {name, x, y, width, height} in CSS pixels.
       controls() {
         const lines = _spinville_test_controls();

@@ -24,6 +24,7 @@
 #include "platform/runtime/app/TestAdService.h"
 #include "platform/runtime/camera/PanelFraming.h"
 #include "platform/runtime/camera/RoomLens.h"
+#include "platform/runtime/input/AdvertGuard.h"
 #include "platform/runtime/input/TapGesture.h"
 #include "platform/runtime/render/Animation.h"
 #include "platform/runtime/render/GlScreenCapture.h"
@@ -35,6 +36,9 @@
 #include "platform/runtime/sdl/GlWindow.h"
 #include "platform/runtime/sdl/SdlAudio.h"
 #include "platform/runtime/sdl/SdlInput.h"
+#include "platform/runtime/ui/CoinCountUp.h"
+#include "platform/runtime/ui/GainShow.h"
+#include "platform/runtime/ui/PromptMarks.h"
 #include "platform/runtime/ui/SaveCodeFlow.h"
 #include "platform/runtime/ui/SaveCodePanel.h"
 #include "platform/runtime/ui/SettingsPanel.h"
@@ -188,6 +192,11 @@ class GameRuntime {
     void tapPassedTarget(float dt);
     void buildRoomArrow(const std::vector<SignArrow::Area>& controls, float dt);
     void tapHandedRoomTap(float dt);
+    // What the player can do and has gained, as this frame shows it (before the UI is built),
+    // and its moments drawn once the UI is.
+    void readPromptsAndGains(bool covered, float dt);
+    void drawPromptsAndGains(bool covered);
+    const UiBox* shownBox(std::string_view name) const;
     void updateSizes();
     void step(float dt);
     void render();
@@ -234,6 +243,13 @@ class GameRuntime {
     SignArrow roomArrow_;
     GameObject* roomTap_ = nullptr;
     float roomTapSeconds_ = 0;
+    PromptMarks prompts_;
+    CoinCountUp coinCount_;
+    GainShow gains_;
+    AdvertGuard advertGuard_;
+    // Where and when the pointer last went down, whence a gain's coins fly.
+    std::optional<glm::vec2> lastPress_;
+    double lastPressAt_ = -1;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;
