@@ -43,7 +43,10 @@ TEST(ReplaceAll, IsRefusedWhenTheNewContentsCannotReachTheDisk) {
             // Room in the file for small writes only, none on the disk for a new file.
             const std::string big(1 << 20, 'b');
             if (c.ownDisk) {
-                for (int i = 0; i < 3; ++i) opened.store->setString("Big", big);
+                for (int i = 0; i < 3; ++i) {
+                    opened.store->setString("Big", big);
+                    opened.store->commit();
+                }
                 testing::fillUp(save);
             }
             StoredValue text;

@@ -234,6 +234,7 @@ void GameRuntime::setUpSaveCodes() {
         };
     }
     savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    if (settings_.saveKeeping) settingsPanel_.setFootnote(settings_.saveKeeping);
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
@@ -540,6 +541,8 @@ void GameRuntime::step(float dt) {
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
     passToTutorialTarget(pressed);
+    // The frame's writes, the buttons' included, reach the save as one unit.
+    store_->commit();
 }
 
 void GameRuntime::render() {

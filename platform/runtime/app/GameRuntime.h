@@ -100,6 +100,9 @@ struct RuntimeSettings {
     // Keeps an exported save code where the player finds it again; may be left empty.
     std::function<std::optional<std::string>(const std::string& code, std::string& error)>
         keepExportedSave;
+    // A line for the settings on how the saved game is kept (whether the browser may clear
+    // it, say); none when empty.
+    std::function<std::string()> saveKeeping;
 };
 
 enum class FrameOutcome { Drawn, Paused, Quit };
