@@ -1,3 +1,4 @@
+#include "ads/RegisterAdComponents.h"
 #include "ads/intreklamtimer.h"
 #include "ads/rewardAd.h"
 #include "ads/rewardKatla.h"

@@ -5,6 +5,7 @@
 
 #include "ads/AdSettings.h"
 #include "platform/core/Component.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -14,7 +15,7 @@ class rewardUpgrade;
 
 class intreklamtimer : public Component {
   public:
-    static constexpr int32_t kFirstTutorialStep = 5;
+    static constexpr int32_t kFirstTutorialStep = tutorial::kBoostWheels;
     static constexpr float kIntervalSeconds = 70.0f;
 
     void start() override;

@@ -5,9 +5,9 @@
 
 #include "ads/rewardAd.h"
 #include "ads/rewardKatla.h"
-#include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/Engine.h"
+#include "state/BuildingTable.h"
 #include "state/Counters.h"
 #include "state/GameData.h"
 

@@ -1,9 +1,10 @@
 #include "city/BinayaTikla.h"
 
-#include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/Engine.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -17,10 +18,10 @@ void BinayaTikla::onTap() {
         if (gameObject().tag() == buildingTag(k)) n = k;
 
     if (n != 0) {
-        if (n == 1 && GameData::Ogretici == 0) {
-            city.hint(1)->setActive(false);
-            city.hint(2)->setActive(true);
-            GameData::Ogretici = 1;
+        if (n == 1 && GameData::Ogretici == tutorial::kBuyFirstParcel) {
+            city.hint(tutorial::kBuyFirstParcel)->setActive(false);
+            city.hint(tutorial::kUpgradeFirstFarm)->setActive(true);
+            GameData::Ogretici = tutorial::kUpgradeFirstFarm;
         }
         city.binaUpgrade->setActive(true);
         invoke("arkaTikla", 0.01f);

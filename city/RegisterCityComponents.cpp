@@ -1,11 +1,12 @@
 #include <string>
 
 #include "city/BinayaTikla.h"
-#include "city/BuildingTable.h"
 #include "city/DirekTikla.h"
+#include "city/RegisterCityComponents.h"
 #include "city/SehirScriptler.h"
 #include "city/sehirSatinAlma.h"
 #include "platform/core/ComponentRegistry.h"
+#include "state/BuildingTable.h"
 
 namespace spinville {
 
@@ -62,7 +63,7 @@ void registerSehirScriptler(ComponentRegistry& registry) {
         .field("salter", &S::salter)
         .field("upgrade", &S::upgrade)
         .field("build", &S::build);
-    for (int i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < tutorial::kHints.size(); ++i) {
         std::string hint = "ogretici" + std::to_string(i + 1);
         type.field(hint.c_str(), [i](S& s) -> GameObject*& { return s.ogretici[i]; });
     }

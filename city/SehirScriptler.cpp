@@ -10,13 +10,6 @@ namespace spinville {
 
 namespace {
 
-void show(GameObject* object) {
-    object->setActive(true);
-}
-void hide(GameObject* object) {
-    object->setActive(false);
-}
-
 // An element of a scene-supplied array, or null when the scene gave too few.
 GameObject* element(const std::vector<GameObject*>& objects, int index) {
     if (index < 0 || index >= static_cast<int>(objects.size())) return nullptr;
@@ -39,7 +32,7 @@ void SehirScriptler::awake() {
 
 void SehirScriptler::start() {
     arkaPlan = 0;
-    if (GameData::Ogretici == 0) show(hint(1));
+    if (GameData::Ogretici == tutorial::kBuyFirstParcel) show(hint(tutorial::kBuyFirstParcel));
     GameData::Parselsecili = 0;
     const int32_t parsel = GameData::Parsel;
     for (int k = 1; k <= kBuildingCount; ++k) {
@@ -143,10 +136,10 @@ void SehirScriptler::UpgradeBina() {
     const float step = row.incomeStep;
 
     if (level >= 1 && GameData::Coins >= price) {
-        if (n == 1 && GameData::Ogretici == 1) {
-            hide(hint(2));
-            show(hint(3));
-            GameData::Ogretici = 2;
+        if (n == 1 && GameData::Ogretici == tutorial::kUpgradeFirstFarm) {
+            hide(hint(tutorial::kUpgradeFirstFarm));
+            show(hint(tutorial::kEnterHamsterRoom));
+            GameData::Ogretici = tutorial::kEnterHamsterRoom;
         }
         if (!ses->isPlaying()) ses->playOneShot(upgrade, 1.0f);
         income = income + step;
@@ -197,7 +190,8 @@ void SehirScriptler::SolOk() {
 // ---- panels and the background flag -------------------------------------------------------
 
 void SehirScriptler::upgradeSayfaKapat() {
-    if (GameData::Ogretici == 1) return;  // the first upgrade is still to be made
+    if (GameData::Ogretici == tutorial::kUpgradeFirstFarm)
+        return;  // the first upgrade is still to be made
     hide(binaUpgrade);
     hide(arkaTikla);
     hide(xButton);

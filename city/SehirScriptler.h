@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "city/BuildingTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Parts.h"
+#include "state/BuildingTable.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -56,14 +57,14 @@ class SehirScriptler : public Component {
     SoundClip salter;
     SoundClip upgrade;
     SoundClip build;
-    // Tutorial hints ogretici1 ... ogretici7 (index step, that is hint N at N - 1); see hint().
-    std::array<GameObject*, 7> ogretici{};
+    // Tutorial hints ogretici1 ... ogretici7, one a step (state/Tutorial.h); see hint().
+    std::array<GameObject*, tutorial::kHints.size()> ogretici{};
     // Background flag: 1 from the tap that opens the building panel until 0.1 s after a panel
     // closes; while it is 1 the city ignores taps.
     int32_t arkaPlan = 0;
 
-    // Tutorial hint N, 1 to 7.
-    GameObject* hint(int n) const { return ogretici[n - 1]; }
+    // The hint shown while the tutorial is on `step`.
+    GameObject* hint(tutorial::Step step) const { return ogretici[step]; }
 
     // ---- lifecycle ------------------------------------------------------------------------
     void awake() override;

@@ -1,8 +1,8 @@
 #include "city/sehirSatinAlma.h"
 
-#include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/Engine.h"
+#include "state/BuildingTable.h"
 #include "state/Counters.h"
 #include "state/GameData.h"
 

@@ -1,16 +1,15 @@
+#include "ads/RegisterAdComponents.h"
+#include "city/RegisterCityComponents.h"
+#include "hamster/RegisterHamsterComponents.h"
 #include "look/Models.h"
+#include "offline/RegisterOfflineComponents.h"
 #include "platform/core/ComponentRegistry.h"
+#include "tools/RegisterToolComponents.h"
+#include "views/RegisterViewComponents.h"
 
 namespace spinville {
 
 // Each subsystem registers its component types in its own Register*.cpp.
-void registerHamsterComponents(ComponentRegistry& registry);
-void registerCityComponents(ComponentRegistry& registry);
-void registerViewComponents(ComponentRegistry& registry);
-void registerOfflineComponents(ComponentRegistry& registry);
-void registerAdComponents(ComponentRegistry& registry);
-void registerToolComponents(ComponentRegistry& registry);
-
 void registerGameComponents(ComponentRegistry& registry) {
     registerHamsterComponents(registry);
     registerCityComponents(registry);

@@ -3,9 +3,10 @@
 #include "city/SehirScriptler.h"
 #include "display/AmountFormat.h"
 #include "hamster/SideGlide.h"
-#include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -15,14 +16,14 @@ bool CarkSatinAl::IsPointerOverUIObject() const {
 
 void CarkSatinAl::onTap() {
     if (IsPointerOverUIObject()) return;
-    if (GameData::Sehirgecis != 1) return;
+    if (GameData::Sehirgecis != kHamsterRoomView) return;
     peynirler->setActive(false);
     const std::string& tag = gameObject().tag();
     if (tag == platformTag(1) && GameData::Carksatildi == 0) {
-        if (GameData::Ogretici == 3) {
-            sehirscriptler->hint(4)->setActive(false);
-            sehirscriptler->hint(5)->setActive(true);
-            GameData::Ogretici = 4;
+        if (GameData::Ogretici == tutorial::kTapFirstPlatform) {
+            sehirscriptler->hint(tutorial::kTapFirstPlatform)->setActive(false);
+            sehirscriptler->hint(tutorial::kBuyFirstWheel)->setActive(true);
+            GameData::Ogretici = tutorial::kBuyFirstWheel;
         }
         offerPurchase(wheelSlot(1).wheelPrice);
     }

@@ -2,9 +2,9 @@
 
 #include "hamster/SideGlide.h"
 #include "hamster/Upgradeler.h"
-#include "hamster/WheelSlots.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -33,7 +33,7 @@ bool CarkaTikla::IsPointerOverUIObject() const {
 
 void CarkaTikla::onTap() {
     if (IsPointerOverUIObject()) return;
-    if (GameData::Sehirgecis != 1) return;
+    if (GameData::Sehirgecis != kHamsterRoomView) return;
     const Quat markerRotation = quatFromEuler(kMarkerRotation);
     for (GameObject* marker : peynir) marker->transform().setRotation(markerRotation);
     peynirler->setActive(true);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -26,7 +27,7 @@ class CarkaTikla : public Component {
     spinville::Upgradeler* upgradeler = nullptr;
     GameObject* peynirler = nullptr;
     // peynir[slot - 1]: the selection markers peynir1 ... peynir10.
-    std::array<GameObject*, 10> peynir{};
+    std::array<GameObject*, kWheelSlotCount> peynir{};
 
   private:
     void select(int slot, int tier);

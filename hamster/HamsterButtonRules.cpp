@@ -1,6 +1,6 @@
 #include "hamster/HamsterButtonRules.h"
 
-#include "hamster/WheelSlots.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -19,7 +19,7 @@ bool offRule(int tier, int32_t count) {
 }  // namespace
 
 std::optional<bool> hamsterButtonState(int32_t selectionCode,
-                                       const std::array<int32_t, 10>& hamsterCounts) {
+                                       const std::array<int32_t, kWheelSlotCount>& hamsterCounts) {
     std::optional<bool> state;
     for (bool on : {true, false})
         for (int slot : kRuleSlotOrder)

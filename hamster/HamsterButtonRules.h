@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "state/WheelSlots.h"
+
 namespace spinville {
 
 // hamsterCounts[slot - 1]. A tier-2 wheel with one hamster turns the button on
@@ -12,6 +14,6 @@ namespace spinville {
 // two and off with three. nullopt when no rule speaks (codes of tier-1 wheels,
 // or a count no rule names): the button then keeps the state it had.
 std::optional<bool> hamsterButtonState(int32_t selectionCode,
-                                       const std::array<int32_t, 10>& hamsterCounts);
+                                       const std::array<int32_t, kWheelSlotCount>& hamsterCounts);
 
 }  // namespace spinville

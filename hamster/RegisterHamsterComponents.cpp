@@ -3,11 +3,12 @@
 #include "city/SehirScriptler.h"
 #include "hamster/CarkSatinAl.h"
 #include "hamster/CarkaTikla.h"
+#include "hamster/RegisterHamsterComponents.h"
 #include "hamster/TapTapTap.h"
 #include "hamster/Upgradeler.h"
-#include "hamster/WheelSlots.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/ComponentRegistry.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 

@@ -5,6 +5,7 @@
 #include "offline/OfflineDeneme.h"
 #include "platform/core/Engine.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
@@ -20,10 +21,10 @@ constexpr Color kPlainColour{1, 1, 1, 1};
 
 void TapTapTap::onTap() {
     if (engine().pointerOverUi().pointerOverUiElement()) return;
-    if (GameData::Sehirgecis != 1) return;
-    if (GameData::Ogretici == 5) {
+    if (GameData::Sehirgecis != kHamsterRoomView) return;
+    if (GameData::Ogretici == tutorial::kBoostWheels) {
         invoke("ogretici", kTutorialHintDelay);
-        GameData::Ogretici = 6;
+        GameData::Ogretici = tutorial::kLeaveHamsterRoom;
     }
     upgradeler->taptaptime = 0;
     upgradeler->timeElapsed = 0;
@@ -77,8 +78,8 @@ void TapTapTap::undoUnfinishedBoost(KeyValueStore& store) {
 }
 
 void TapTapTap::ogretici() {
-    sehirscriptler->hint(6)->setActive(false);
-    sehirscriptler->hint(7)->setActive(true);
+    sehirscriptler->hint(tutorial::kBoostWheels)->setActive(false);
+    sehirscriptler->hint(tutorial::kLeaveHamsterRoom)->setActive(true);
 }
 
 }  // namespace spinville

@@ -7,11 +7,12 @@
 #include "hamster/CarkSatinAl.h"
 #include "hamster/HamsterButtonRules.h"
 #include "hamster/TapTapTap.h"
-#include "hamster/WheelSlots.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/Engine.h"
 #include "state/Counters.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -25,13 +26,6 @@ constexpr float kBoostHoldSeconds = 1.0f;
 constexpr float kEaseSeconds = 3.0f;
 // Codes above this name a tier-3 wheel, which has no upgrade.
 constexpr int32_t kLastUpgradableCode = 29;
-
-void show(GameObject* object) {
-    object->setActive(true);
-}
-void hide(GameObject* object) {
-    object->setActive(false);
-}
 
 }  // namespace
 
@@ -165,8 +159,8 @@ void Upgradeler::refreshUpgradeSection() {
     carkGelistir->interactable = GameData::Coins >= GameData::Price2;
     if (GameData::Carksecili > kLastUpgradableCode) {
         carkGelistir->interactable = false;
-        carkUpgradeFiyat->text = "MAX";
-        carkUpgradeLevel->text = "MAX";
+        carkUpgradeFiyat->text = kTopTierText;
+        carkUpgradeLevel->text = kTopTierText;
     } else {
         carkUpgradeFiyat->text = FormatNumberPrice();
         carkUpgradeLevel->text = "Lv." + std::to_string(GameData::Upgradelevel2);
@@ -246,10 +240,10 @@ void Upgradeler::CarkSatinAlButton() {
     const float price = GameData::Carkfiyat;
     for (int slot = 1; slot <= kWheelSlotCount; ++slot) {
         if (price != wheelSlot(slot).wheelPrice) continue;
-        if (slot == 1 && GameData::Ogretici == 4) {
-            hide(sehirscriptler->hint(5));
-            show(sehirscriptler->hint(6));
-            GameData::Ogretici = 5;
+        if (slot == 1 && GameData::Ogretici == tutorial::kBuyFirstWheel) {
+            hide(sehirscriptler->hint(tutorial::kBuyFirstWheel));
+            show(sehirscriptler->hint(tutorial::kBoostWheels));
+            GameData::Ogretici = tutorial::kBoostWheels;
         }
         GameData::wheelHamsters(slot) = 1;
         carkefekt[slot - 1]->play();

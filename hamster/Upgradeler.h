@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Parts.h"
+#include "state/WheelSlots.h"
 
 namespace spinville {
 
@@ -19,6 +20,10 @@ class CarkSatinAl;
 
 class Upgradeler : public Component {
   public:
+    // The upgrade section's price and level of a top-tier wheel (the scene draws no coin
+    // before it: see carkUpgradeFiyat's iconUnlessText).
+    static constexpr const char* kTopTierText = "MAX";
+
     void awake() override;
     void start() override;
     void update() override;
@@ -50,12 +55,12 @@ class Upgradeler : public Component {
     Button* carkGelistir = nullptr;
     // wheels[slot - 1][tier - 1]: the fields cark11, cark21, cark31, cark12 ...
     // cark310.
-    std::array<std::array<GameObject*, 3>, 10> wheels{};
+    std::array<std::array<GameObject*, kMaxWheelTier>, kWheelSlotCount> wheels{};
     // tabela[slot - 1]: the sale signs tabela1 ... tabela10.
-    std::array<GameObject*, 10> tabela{};
+    std::array<GameObject*, kWheelSlotCount> tabela{};
     // hamsters[slot - 1][n - 1]: the n-th hamster of a slot (hamster11 ...
     // hamster310).
-    std::array<std::array<GameObject*, 3>, 10> hamsters{};
+    std::array<std::array<GameObject*, kMaxWheelTier>, kWheelSlotCount> hamsters{};
     TextLabel* carkUpgradeFiyat = nullptr;
     TextLabel* carkUpgradeLevel = nullptr;
     TextLabel* hamsterfiyattext = nullptr;

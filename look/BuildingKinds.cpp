@@ -1,28 +1,22 @@
 #include "look/BuildingKinds.h"
 
-#include <iterator>
+#include <string_view>
 
+#include "look/Buildings.h"
+#include "look/SceneNames.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
 
 namespace {
 
-constexpr std::string_view kKinds[] = {
-    "Farm",          "Orchard farm", "Bakery", "Smithy",       "Corner shop", "Factory",
-    "Café",          "Cinema",       "Hotel",  "Brewery",      "School",      "Shopping mall",
-    "Power station", "Hospital",     "Bank",   "Office block", "Refinery",    "Stadium",
-    "TV tower",      "Skyscraper",   "Casino", "Airport",      "Observatory", "Rocket launch tower",
-    "Golden tower",
-};
-
-constexpr std::string_view kPanelName = "binaIsmi";
+constexpr std::string_view kPanelName = names::kBuildingName;
 
 }  // namespace
 
 std::string_view buildingKind(int n) {
-    if (n < 1 || n > static_cast<int>(std::size(kKinds))) return {};
-    return kKinds[n - 1];
+    if (n < 1 || n > kBuildingCount) return {};
+    return buildings::kLooks[n - 1].kind;
 }
 
 std::string_view panelSubtitle(const GameObject& element) {

@@ -12,6 +12,8 @@
 
 namespace spinville::look::buildings {
 
+namespace {
+
 // ---- palette ----------------------------------------------------------------------------
 
 constexpr Rgb kWallWarm{0xFFCC80}, kWallPeach{0xFFAB91}, kWallCream{0xFFE0B2};
@@ -149,6 +151,8 @@ void signBoard(ModelKit& k, glm::vec3 centre, glm::vec2 size, Rgb frame, Rgb fac
                                      {size.x * 0.86f, size.y * 0.7f, 0.04f});
     k.glow(0);
 }
+
+}  // namespace
 
 // ---- the ladder ---------------------------------------------------------------------------
 

@@ -1,12 +1,13 @@
 #include "look/CityFraming.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string_view>
 
-#include "city/BuildingTable.h"
+#include "look/SceneNames.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 #include "views/SehirKamera.h"
 #include "views/SehirKameraUst.h"
 
@@ -14,11 +15,9 @@ namespace spinville::look {
 
 namespace {
 
-constexpr int32_t kCityView = 0;
 // The panel's close button and the backdrop that also closes it.
-constexpr std::string_view kPanelClosers[] = {"xButton", "arkaTikla"};
-// The tutorial's step "open the farm with power, then upgrade it with coins".
-constexpr int32_t kFirstUpgradeStep = 1;
+constexpr std::string_view kPanelClosers[] = {names::kBuildingPanelClose,
+                                              names::kBuildingPanelBackdrop};
 
 bool inCity() {
     return GameData::Sehirgecis == kCityView;
@@ -41,9 +40,7 @@ std::string shownBuildingTag() {
 
 // The tutorial's hints are ogretici1, ogretici2, ...
 bool isTutorialHint(const std::string& name) {
-    int step = 0;
-    char rest = 0;
-    return std::sscanf(name.c_str(), "ogretici%d%c", &step, &rest) == 1;
+    return names::familyMember(name, names::kHintPrefix) != 0;
 }
 
 }  // namespace
@@ -51,18 +48,19 @@ bool isTutorialHint(const std::string& name) {
 runtime::CityFraming cityFraming() {
     runtime::CityFraming city;
     city.inCity = inCity;
-    city.signForSaleTag = "Buy1";
-    city.panels = {"binaUpgrade", "direkUpgrade", "reklamlars"};
+    city.signForSaleTag = names::kSignForSaleTag;
+    city.panels = {std::string(names::kBuildingPanel), std::string(names::kPolePanel),
+                   std::string(names::kAdvertsPanel)};
     city.keepInPanBounds = keepInPanBounds;
-    city.buildingPanel = "binaUpgrade";
+    city.buildingPanel = names::kBuildingPanel;
     city.shownBuildingTag = shownBuildingTag;
-    city.backRowParcel = "arsa23";
+    city.backRowParcel = names::kBackRowParcel;
     city.isTutorialHint = isTutorialHint;
     return city;
 }
 
 bool heldByTutorial(const GameObject& button) {
-    if (GameData::Ogretici != kFirstUpgradeStep) return false;
+    if (GameData::Ogretici != tutorial::kUpgradeFirstFarm) return false;
     return std::find(std::begin(kPanelClosers), std::end(kPanelClosers), button.name()) !=
            std::end(kPanelClosers);
 }

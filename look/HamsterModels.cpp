@@ -47,6 +47,8 @@ void hamster(ModelKit& k) {
     k.pop();
 }
 
+namespace {
+
 // A wheel round z in a unit ring's space: rim at radius 0.45, deeper than the ring taps hit
 // so that its hamsters fit inside.
 constexpr float kHalfDepth = 0.3f;
@@ -75,6 +77,8 @@ void spokes(ModelKit& k, Rgb colour, int count, float width) {
         k.pop();
     }
 }
+
+}  // namespace
 
 void wheel(ModelKit& k, int tier) {
     // Everything but the stand turns, half a turn a second at the animator's speed 1.

@@ -1,5 +1,7 @@
 #include "look/Models.h"
 
+#include <string>
+
 #include "look/Buildings.h"
 #include "look/HamsterModels.h"
 #include "look/TownModels.h"
@@ -29,34 +31,8 @@ struct Model {
     Finish finish;
 };
 
-using namespace buildings;
+// The town's props and the hamster room's; the buildings' models come from their table.
 constexpr Model kModels[] = {
-    {"building1", farm, kBuilding},
-    {"building2", orchard, kBuilding},
-    {"building3", bakery, kBuilding},
-    {"building4", smithy, kBuilding},
-    {"building5", cornerShop, kBuilding},
-    {"building6", factory, kBuilding},
-    {"building7", cafe, kBuilding},
-    {"building8", cinema, kBuilding},
-    {"building9", hotel, kBuilding},
-    {"building10", brewery, kBuilding},
-    {"building11", school, kBuilding},
-    {"building12", mall, kBuilding},
-    {"building13", powerStation, kBuilding},
-    {"building14", hospital, kBuilding},
-    {"building15", bank, kBuilding},
-    {"building16", officeBlock, kBuilding},
-    {"building17", refinery, kBuilding},
-    {"building18", stadium, kBuilding},
-    {"building19", tvTower, kBuilding},
-    {"building20", skyscraper, kBuilding},
-    {"building21", casino, kBuilding},
-    {"building22", airport, kBuilding},
-    {"building23", observatory, kBuilding},
-    {"building24", rocketTower, kBuilding},
-    {"building25", goldenTower, kBuilding},
-
     {"person", town::person, kStandingProp},
     {"tree", town::tree, kProp},
     {"lamp", town::lamp, kStandingProp},
@@ -88,6 +64,11 @@ Mesh make(const Model& model) {
 }  // namespace
 
 void registerModels(ComponentRegistry& registry) {
+    // "building1" ... "building25", as the scene's buildings and the panel's pictures name them.
+    for (int n = 1; n <= kBuildingCount; ++n) {
+        const Model building{nullptr, buildings::kLooks[n - 1].model, kBuilding};
+        registry.addModel("building" + std::to_string(n), [building] { return make(building); });
+    }
     for (const Model& model : kModels)
         registry.addModel(model.name, [&model] { return make(model); });
 }

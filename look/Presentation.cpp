@@ -1,15 +1,15 @@
 #include "look/Presentation.h"
 
-#include <cstdio>
-
 #include "display/AmountFormat.h"
-#include "hamster/WheelSlots.h"
 #include "look/AdvertPurposes.h"
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
 #include "look/CityFraming.h"
 #include "look/RewardCaptions.h"
+#include "look/SceneNames.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
+#include "state/WheelSlots.h"
 
 namespace spinville::look {
 
@@ -19,11 +19,10 @@ namespace {
 // the hamster room's sale sign tabelaN the wheel of slot N; written as the panels write them.
 std::optional<std::string> signPrice(const SceneObject& entry) {
     const GameObject& object = *entry.object;
-    if (object.tag() == "Buy1") return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
-    int slot = 0;
-    char rest = 0;
-    if (std::sscanf(object.name().c_str(), "tabela%d%c", &slot, &rest) == 1 && slot >= 1 &&
-        slot <= kWheelSlotCount)
+    if (object.tag() == names::kSignForSaleTag)
+        return formatAmount(GameData::Binafiyat, 0.0f, Ladder::Full, false);
+    const int slot = names::familyMember(object.name(), names::kSaleSignPrefix);
+    if (slot >= 1 && slot <= kWheelSlotCount)
         return formatAmount(wheelSlot(slot).wheelPrice, 0.0f, Ladder::Full, false);
     return std::nullopt;
 }
@@ -31,22 +30,22 @@ std::optional<std::string> signPrice(const SceneObject& entry) {
 // The offline box says, beside what it credits, how long the player was away; the rewards
 // buttons what they give.
 std::string caption(const Engine& engine, const GameObject& element, std::optional<double> away) {
-    if (element.name() == "collectbutonu") return away ? awayText(*away) : "";
+    if (element.name() == names::kCollectButton) return away ? awayText(*away) : "";
     return rewardCaption(engine, element);
 }
 
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
 void fillCityForBenchmark() {
-    GameData::Parsel = 25;
-    for (int n = 1; n <= 25; ++n) GameData::buildingLevel(n) = 1;
-    for (int slot = 1; slot <= 10; ++slot) {
+    GameData::Parsel = kBuildingCount;
+    for (int n = 1; n <= kBuildingCount; ++n) GameData::buildingLevel(n) = 1;
+    for (int slot = 1; slot <= kWheelSlotCount; ++slot) {
         GameData::wheelTier(slot) = 3;
         GameData::wheelHamsters(slot) = 3;
     }
     GameData::Carksatildi = 10;
     GameData::Hamsterlimit = 30;
     GameData::HamsterSayisi = 30;
-    GameData::Ogretici = 7;
+    GameData::Ogretici = tutorial::kFinished;
     GameData::First = 1;
 }
 
@@ -58,7 +57,7 @@ runtime::Presentation presentation() {
     p.keepStateIn = GameData::attach;
     p.rereadState = GameData::unload;
     p.useDecimalMark = setAmountDecimalMark;
-    p.signModel = "buySign";
+    p.signModel = names::kSignModel;
     p.signPrice = signPrice;
     p.caption = caption;
     p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
@@ -66,10 +65,10 @@ runtime::Presentation presentation() {
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
-    p.cameraPlaces = {"sehircamerapos", "hamstercamerapos"};
+    p.cameraPlaces = {std::string(names::kCityCameraPlace), std::string(names::kRoomCameraPlace)};
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
-    p.benchmarkSecondView = "hamsterBuilding";
+    p.benchmarkSecondView = names::kHamsterBuilding;
     p.benchmarkViews = {"city", "hamster room"};
     return p;
 }

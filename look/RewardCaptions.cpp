@@ -8,16 +8,17 @@
 #include "ads/rewardAd.h"
 #include "ads/rewardKatla.h"
 #include "display/AmountFormat.h"
+#include "look/SceneNames.h"
 #include "state/GameData.h"
 
 namespace spinville::look {
 
 namespace {
 
-constexpr std::string_view kBonusButton = "rewardAdButton";
-constexpr std::string_view kDoublingButton = "reklamKatlaButton";
-constexpr std::string_view kDoublingBadge = "text2x";
-constexpr std::string_view kDoublingAdvert = "rewardKatla";
+using names::kBonusButton;
+using names::kDoublingAdvert;
+using names::kDoublingBadge;
+using names::kDoublingButton;
 
 std::string amount(float value) {
     return formatAmount(value, 0.0f, Ladder::Full, false);

@@ -18,7 +18,7 @@ void OfflineDeneme::awake() {
 void OfflineDeneme::onPause(bool /*paused*/) {
     engine().store().setString(kLastLoginKey,
                                engine().locale().formatDateTime(engine().clock().now()));
-    GameData::Sehirgecis = 0;
+    GameData::Sehirgecis = kCityView;
 }
 
 void OfflineDeneme::CollectButton() {

@@ -1,3 +1,4 @@
+#include "offline/RegisterOfflineComponents.h"
 #include "offline/OfflineDeneme.h"
 #include "platform/core/ComponentRegistry.h"
 

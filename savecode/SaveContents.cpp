@@ -68,9 +68,9 @@ std::string checkTypesForGame(const std::vector<StoredEntry>& entries) {
 
 SaveSummary summarize(const std::vector<StoredEntry>& entries) {
     SaveSummary s;
-    s.parcels = countOf(entries, GameData::Parsel, GameData::kBuildings);
-    s.wheels = countOf(entries, GameData::Carksatildi, GameData::kWheelSlots);
-    s.hamsters = countOf(entries, GameData::HamsterSayisi, GameData::kWheelSlots * kMostHamsters);
+    s.parcels = countOf(entries, GameData::Parsel, kBuildingCount);
+    s.wheels = countOf(entries, GameData::Carksatildi, kWheelSlotCount);
+    s.hamsters = countOf(entries, GameData::HamsterSayisi, kWheelSlotCount * kMostHamsters);
     s.coins = formatAmount(amountOf(entries, GameData::Coins), 0.0f, Ladder::Full, false);
     return s;
 }

@@ -14,16 +14,24 @@ import json
 import pathlib
 import sys
 
+import cxx_tables
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "scene" / "city.json"
+# The scene file's first key: a hand edit there is lost at the next run, and the suite fails it.
+GENERATED_NOTE = ("Written by scripts/gen_city_scene.py: edit the script and run it, "
+                  "never this file (the suite checks it with --check).")
 
-N = 25
+# The buildings come from the game's table (state/BuildingTable.h), one row each: the object's
+# name, which of the six smoke objects it has, and whether its animator runs when open.
+BUILDINGS = cxx_tables.rows("state/BuildingTable.h", "kBuildings")
+N = len(BUILDINGS)
 SPACING = 7.0
 
-# Building object names, and which building has which of the six smoke objects.
-OBJECTS = ["farm1", "farm2"] + [f"bina{n}" for n in range(3, N + 1)]
-SMOKE_OF = {3: 1, 4: 2, 6: 3, 10: 4, 13: 5, 17: 6}
-NO_ANIMATOR = {8, 9, 14, 15, 16, 20, 21}
+OBJECTS = [cxx_tables.text(row[0]) for row in BUILDINGS]
+SMOKE_OF = {n: cxx_tables.number(row[5]) + 1 for n, row in enumerate(BUILDINGS, start=1)
+            if cxx_tables.number(row[5]) >= 0}
+NO_ANIMATOR = {n for n, row in enumerate(BUILDINGS, start=1) if not cxx_tables.flag(row[6])}
 
 # Parcel parts per building, with their own initial materials (three slots each, enough for
 # every change the opened look makes). Main parts: ground, building site, trim. Extra parts:
@@ -41,20 +49,15 @@ EXTRA_PARTS = {
     16: [("parsel162", LAMP, [2.6, 0.6, -2.6])],
     21: [("parsel212", LAMP, [-2.6, 0.6, -2.6]), ("parsel213", LAMP, [2.6, 0.6, -2.6])],
 }
-PARCEL_PART_ORDER = ([f"parsel{n}" for n in range(1, 22)] +
-                     ["parsel5i", "parsel52", "parsel53", "parsel82", "parsel92", "parsel93",
-                      "parsel122", "parsel123", "parsel142", "parsel143", "parsel152",
-                      "parsel162", "parsel212", "parsel213"])
+# The parcel parts whose renderers change as their building opens, in the table's order; each
+# is a main part parselN or one of the extra parts above.
+PARCEL_PART_ORDER = [cxx_tables.text(f) for f in
+                     cxx_tables.fields("state/BuildingTable.h", "kParcelPartNames")]
+assert set(PARCEL_PART_ORDER) == ({f"parsel{n}" for n in range(1, 22)} |
+                                  {part for parts in EXTRA_PARTS.values() for part, _, _ in parts})
 
-HINTS = [
-    "Tap the yellow sign to buy the parcel, then tap the farm.",
-    "Open the farm with power, then upgrade it with coins.",
-    "Tap the blue hamster building.",
-    "Tap the first platform.",
-    "Buy the first wheel.",
-    "Tap the floor to make the hamsters run faster.",
-    "Press City to go back to the city.",
-]
+# The tutorial's hints, one a step, from the game's table of steps.
+HINTS = [cxx_tables.text(row[1]) for row in cxx_tables.rows("state/Tutorial.h", "kHints")]
 # A hint is a dark banner (so that its white text reads over any ground) under the top bar;
 # the last one points at the City button at the bottom left.
 HINT_RECT = [90, 370, 900, 130]
@@ -100,10 +103,15 @@ def label(name, parent, rect, text, active=True, color=WHITE, **marks):
                 ui=ui("label", rect, text=text, color=color, **marks))
 
 
-def button(name, parent, rect, text, handler, active=True, interactable=True):
+def button(name, parent, rect, text, handler, active=True, interactable=True, **look):
     return dict(name=name, parent=parent, active=active,
                 ui=ui("button", rect, text=text, color=WHITE, handler=handler,
-                      interactable=interactable))
+                      interactable=interactable, **look))
+
+
+# A panel's close button: drawn as one (red) by its "close" flag.
+def close_button(name, parent, rect, handler):
+    return button(name, parent, rect, "X", handler, active=False, close=True)
 
 
 def city_objects():
@@ -260,11 +268,11 @@ def ui_objects():
     for n in range(1, N + 1):
         out.append({"name": f"img{n}", "parent": "binaUpgrade", "active": False,
                     "ui": ui("image", [330, 30, 300, 300], color=building_color(n),
-                             picture=f"building{n}")})
+                             picture=f"building{n}", standIn="house")})
     out.append(button("solOk", "binaUpgrade", [24, 150, 136, 136], "<", "SehirScriptler.SolOk"))
     out.append(button("sagOk", "binaUpgrade", [800, 150, 136, 136], ">", "SehirScriptler.SagOk"))
-    out.append(button("xButton", "binaUpgrade", [810, 14, 136, 136], "X",
-                      "SehirScriptler.upgradeSayfaKapat", active=False))
+    out.append(close_button("xButton", "binaUpgrade", [810, 14, 136, 136],
+                            "SehirScriptler.upgradeSayfaKapat"))
     out.append(label("binaIsmi", "binaUpgrade", [60, 350, 840, 70], "Building-1"))
     out.append(label("binaLevel", "binaUpgrade", [60, 430, 400, 70], "Level 0"))
     out.append(label("binaArtis", "binaUpgrade", [480, 430, 420, 70], "Income: 0/s"))
@@ -286,8 +294,8 @@ def ui_objects():
     out.append(label("direkBaslik", "direkUpgrade", [60, 40, 580, 110], "Power line"))
     out.append(label("direkBilgi", "direkUpgrade", [60, 150, 680, 300],
                      "Hamsters in the wheels make the power that opens buildings."))
-    out.append(button("direkxButton", "direkUpgrade", [650, 14, 136, 136], "X",
-                      "SehirScriptler.direkSayfaKapat", active=False))
+    out.append(close_button("direkxButton", "direkUpgrade", [650, 14, 136, 136],
+                            "SehirScriptler.direkSayfaKapat"))
     # Adverts panel.
     out.append(button("reklamlarsArkaTikla", "canvas", [0, 0, 1080, 1920], "",
                       "SehirScriptler.reklamlarSayfaKapat", active=False))
@@ -298,8 +306,8 @@ def ui_objects():
                       "rewardAd.ShowRewardedVideo"))
     out.append(button("reklamKatlaButton", "reklamlars", [100, 380, 600, 160], "2x Income",
                       "rewardKatla.ShowRewardedVideo"))
-    out.append(button("reklamlarsxButton", "reklamlars", [650, 14, 136, 136], "X",
-                      "SehirScriptler.reklamlarSayfaKapat", active=False))
+    out.append(close_button("reklamlarsxButton", "reklamlars", [650, 14, 136, 136],
+                            "SehirScriptler.reklamlarSayfaKapat"))
     # Tutorial hints.
     for i, text in enumerate(HINTS, start=1):
         x, y, w, h = LAST_HINT_RECT if i == len(HINTS) else HINT_RECT
@@ -333,7 +341,7 @@ def controller_fields():
     f["ses"] = "sehirSes"  # the city's sound source ("ses" is the hamster room's)
     for clip, _ in CLIPS:
         f[clip] = clip
-    for i in range(1, 8):
+    for i in range(1, len(HINTS) + 1):
         f[f"ogretici{i}"] = f"ogretici{i}"
     return f
 
@@ -345,6 +353,7 @@ def scene_text():
         "objects": city_objects() + ui_objects(),
     }
     lines = ["{"]
+    lines.append(f' "comment": {json.dumps(GENERATED_NOTE)},')
     lines.append(' "materials": [')
     lines.append(",\n".join("  " + json.dumps(m) for m in scene["materials"]))
     lines.append(" ],")

@@ -18,19 +18,26 @@ import json
 import pathlib
 import sys
 
+import cxx_tables
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUTPUT = ROOT / "assets" / "scene" / "hamster.json"
+# The scene file's first key: a hand edit there is lost at the next run, and the suite fails it.
+GENERATED_NOTE = ("Written by scripts/gen_hamster_scene.py: edit the script and run it, "
+                  "never this file (the suite checks it with --check).")
 
-SLOTS = 10
-TIERS = 3
+SLOTS = int(cxx_tables.constant("state/WheelSlots.h", "kWheelSlotCount"))
+TIERS = int(cxx_tables.constant("state/WheelSlots.h", "kMaxWheelTier"))
 
-# World (x, z) of each slot's marker; the slot's wheel, platform and sign stand below it.
-MARKER_XZ = [
-    (55.44721, -35.45801), (64.15, -27.4), (73.1, -35.5), (81.3, -25.7), (89.3, -35.5),
-    (97.4, -26.3), (106.4, -33.7), (114.9, -25.2), (122.7, -33.6), (132.2, -26.6),
-]
-MARKER_Y = 66.6
-MARKER_ROTATION = [-90, 0, -214.569]
+# World (x, z) of each slot's marker, from the game's table of wheel slots (the wheel selection
+# reads the same rows); the slot's wheel, platform and sign stand below it.
+_SLOT_ROWS = cxx_tables.rows("state/WheelSlots.h", "kWheelSlots")
+assert len(_SLOT_ROWS) == SLOTS
+MARKER_XZ = [(m[0], m[2]) for m in (cxx_tables.vector(row[5]) for row in _SLOT_ROWS)]
+MARKER_Y = cxx_tables.vector(_SLOT_ROWS[0][5])[1]
+assert all(cxx_tables.vector(row[5])[1] == MARKER_Y for row in _SLOT_ROWS), "markers at one height"
+MARKER_ROTATION = [cxx_tables.plain(cxx_tables.number(f))
+                   for f in cxx_tables.fields("state/WheelSlots.h", "kMarkerRotation")]
 PLATFORM_Y = 60.4
 WHEEL_Y = 63.2
 HAMSTER_Y = 62.1  # on the inside of the wheel rim
@@ -304,7 +311,9 @@ def ui_objects():
         panel("wheelPanel", "canvas", [90, 1250, 900, 490], CLEAR),
         panel("carkgelistir", "wheelPanel", [0, 270, 900, 220]),
         label("carkUpgradeLevel", "carkgelistir", [30, 20, 420, 80], "Lv.0", alignLeft=True),
-        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0", icon="coin"),
+        # A top-tier wheel's price reads MAX, with no coin in front.
+        label("carkUpgradeFiyat", "carkgelistir", [30, 110, 420, 90], "0", icon="coin",
+              iconUnlessText=["MAX"]),
         button("carkGelistir", "carkgelistir", [480, 40, 390, 140], "Upgrade",
                "Upgradeler.CarkGelistir"),
         panel("hamsterBuy", "wheelPanel", [0, 0, 900, 220]),
@@ -330,6 +339,7 @@ def scene():
 def render(doc):
     """One object a line, so that a change to one object is a one-line diff."""
     out = ["{"]
+    out.append(f'  "comment": {json.dumps(GENERATED_NOTE)},')
     out.append('  "clips": [')
     out.append(",\n".join("    " + json.dumps(c) for c in doc["clips"]))
     out.append("  ],")

@@ -39,11 +39,11 @@ constexpr std::array<FamilyName, Count> familyNames(std::string_view prefix, int
 }
 
 // Wheel slots are listed with slot 10 (no number) first, then slots 1 to 9.
-constexpr auto kPlatformNames = familyNames<GameData::kWheelSlots>("Platform", 0, "");
-constexpr auto kCarkNames = familyNames<GameData::kWheelSlots>("Cark", 0, "");
-constexpr auto kBinaNames = familyNames<GameData::kBuildings>("Bina", 1, "");
-constexpr auto kBinaGelirNames = familyNames<GameData::kBuildings>("Bina", 1, "gelir");
-constexpr auto kBinaFiyatNames = familyNames<GameData::kBuildings>("Bina", 1, "fiyat");
+constexpr auto kPlatformNames = familyNames<kWheelSlotCount>("Platform", 0, "");
+constexpr auto kCarkNames = familyNames<kWheelSlotCount>("Cark", 0, "");
+constexpr auto kBinaNames = familyNames<kBuildingCount>("Bina", 1, "");
+constexpr auto kBinaGelirNames = familyNames<kBuildingCount>("Bina", 1, "gelir");
+constexpr auto kBinaFiyatNames = familyNames<kBuildingCount>("Bina", 1, "fiyat");
 
 template <typename T, size_t Count, size_t... I>
 constexpr std::array<Property<T>, Count> makeFamily(const std::array<FamilyName, Count>& names,
@@ -58,15 +58,15 @@ constexpr std::array<Property<T>, Count> makeFamily(const std::array<FamilyName,
     return makeFamily(names, defaults, std::make_index_sequence<Count>{});
 }
 
-constinit std::array<Property<int32_t>, GameData::kWheelSlots> wheelTiers =
-    makeFamily(kPlatformNames, std::array<int32_t, GameData::kWheelSlots>{});
-constinit std::array<Property<int32_t>, GameData::kWheelSlots> wheelCounts =
-    makeFamily(kCarkNames, std::array<int32_t, GameData::kWheelSlots>{});
-constinit std::array<Property<int32_t>, GameData::kBuildings> buildingLevels =
-    makeFamily(kBinaNames, std::array<int32_t, GameData::kBuildings>{});
-constinit std::array<Property<float>, GameData::kBuildings> buildingIncomes =
+constinit std::array<Property<int32_t>, kWheelSlotCount> wheelTiers =
+    makeFamily(kPlatformNames, std::array<int32_t, kWheelSlotCount>{});
+constinit std::array<Property<int32_t>, kWheelSlotCount> wheelCounts =
+    makeFamily(kCarkNames, std::array<int32_t, kWheelSlotCount>{});
+constinit std::array<Property<int32_t>, kBuildingCount> buildingLevels =
+    makeFamily(kBinaNames, std::array<int32_t, kBuildingCount>{});
+constinit std::array<Property<float>, kBuildingCount> buildingIncomes =
     makeFamily(kBinaGelirNames, kBuildingIncomeDefaults);
-constinit std::array<Property<float>, GameData::kBuildings> buildingPrices =
+constinit std::array<Property<float>, kBuildingCount> buildingPrices =
     makeFamily(kBinaFiyatNames, kBuildingPriceDefaults);
 
 // Plain data, so that nothing is torn down at exit before a late access.
@@ -191,14 +191,12 @@ Property<float>& GameData::buildingPrice(int n) {
     return buildingPrices.at(n - 1);
 }
 Property<int32_t>& GameData::wheelTier(int slot) {
-    if (slot < 1 || slot > GameData::kWheelSlots)
-        throw std::out_of_range("wheel slot out of range");
-    return wheelTiers[slot % GameData::kWheelSlots];
+    if (slot < 1 || slot > kWheelSlotCount) throw std::out_of_range("wheel slot out of range");
+    return wheelTiers[slot % kWheelSlotCount];
 }
 Property<int32_t>& GameData::wheelHamsters(int slot) {
-    if (slot < 1 || slot > GameData::kWheelSlots)
-        throw std::out_of_range("wheel slot out of range");
-    return wheelCounts[slot % GameData::kWheelSlots];
+    if (slot < 1 || slot > kWheelSlotCount) throw std::out_of_range("wheel slot out of range");
+    return wheelCounts[slot % kWheelSlotCount];
 }
 
 bool GameData::resetStoredSettings(Log& log) {

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "state/BuildingTable.h"
+#include "state/WheelSlots.h"
+
 namespace spinville {
 
 class KeyValueStore;
@@ -81,18 +84,18 @@ class Property {
     T value_;
 };
 
-// The stored default of each building's income figure and upgrade price, building N at [N - 1].
-// The income texts leave the default income out (they show only what upgrades added).
-inline constexpr std::array<float, 25> kBuildingIncomeDefaults = {
-    5e-9f,        8e-9f,        1.8e-8f,     5.4e-8f,     1.62e-7f,    4.86e-7f,     1.458e-6f,
-    4.374e-6f,    1.3122e-5f,   3.9366e-5f,  1.18098e-4f, 3.54294e-4f, 0.001062882f, 0.003188646f,
-    0.009565938f, 0.028697815f, 0.08609344f, 0.25828034f, 0.78f,       2.5f,         7.9f,
-    24.3f,        72.0f,        220.0f,      680.0f};
-inline constexpr std::array<float, 25> kBuildingPriceDefaults = {
-    1e-8f,      4e-8f,       2e-7f,       1.01e-6f,   5.06e-6f, 2.53e-5f,  1.272e-4f,
-    6.36e-4f,   0.00318f,    0.0159f,     0.0799f,    0.4f,     2.1f,      10.3f,
-    52.1f,      261.0f,      1305.0f,     6525.0f,    32625.0f, 163124.0f, 820800.0f,
-    4100128.0f, 20390624.0f, 1.026002e8f, 8.006002e8f};
+// The stored default of each building's income figure and upgrade price, building N at [N - 1],
+// as the building table gives them (a new game's upgrade price is the parcel's price).
+inline constexpr std::array<float, kBuildingCount> kBuildingIncomeDefaults = [] {
+    std::array<float, kBuildingCount> column{};
+    for (int i = 0; i < kBuildingCount; ++i) column[i] = kBuildings[i].storedIncome;
+    return column;
+}();
+inline constexpr std::array<float, kBuildingCount> kBuildingPriceDefaults = [] {
+    std::array<float, kBuildingCount> column{};
+    for (int i = 0; i < kBuildingCount; ++i) column[i] = kBuildings[i].parcelPrice;
+    return column;
+}();
 
 // A property found by name, for the headless runner's get, set and dump.
 struct PropertyInfo {
@@ -108,12 +111,13 @@ struct PropertyInfo {
     void setFloat(float value) const { *floatProperty = value; }
 };
 
+// The two values of "Sehirgecis": the view the player is in.
+inline constexpr int32_t kCityView = 0;
+inline constexpr int32_t kHamsterRoomView = 1;
+
 class GameData {
   public:
     GameData() = delete;
-
-    static constexpr int kBuildings = 25;   // Bina1 ... Bina25
-    static constexpr int kWheelSlots = 10;  // slots 1 ... 10
 
     // "doubled, ready": 2 while the income doubling runs (rate rises count twice), else 1
     static inline constinit Property<int32_t> Katlandihazir{"Katlandihazir", 1};

@@ -1,3 +1,4 @@
+#include "tools/RegisterToolComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "tools/Screenshot.h"
 

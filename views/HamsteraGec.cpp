@@ -4,18 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "state/GameData.h"
+#include "state/Tutorial.h"
 
 namespace spinville {
 
 namespace {
-
-constexpr int32_t kHamsterRoomView = 1;
-constexpr int32_t kCityView = 0;
-
-// Tutorial steps met here.
-constexpr int32_t kStepEnterRoom = 2;  // the first step that may enter the hamster room
-constexpr int32_t kStepLeaveRoom = 6;  // the first step that may leave it
-constexpr int32_t kStepFinished = 7;
 
 void show(GameObject* object, bool visible) {
     if (object) object->setActive(visible);
@@ -24,7 +17,8 @@ void show(GameObject* object, bool visible) {
 }  // namespace
 
 void HamsteraGec::start() {
-    if (GameData::Ogretici == kStepFinished) show(sehirscriptler->hint(7), false);
+    if (GameData::Ogretici == tutorial::kFinished)
+        show(sehirscriptler->hint(tutorial::kLeaveHamsterRoom), false);
     GameData::Sehirgecis = kCityView;
     tepe = gameObject().collider();
     if (tepe)
@@ -42,12 +36,13 @@ bool HamsteraGec::IsPointerOverUIObject() const {
 
 void HamsteraGec::onTap() {
     if (GameData::Sehirgecis != kCityView || sehirscriptler->arkaPlan != 0 ||
-        GameData::Ogretici < kStepEnterRoom || IsPointerOverUIObject() || hareketetcekmi)
+        GameData::Ogretici < tutorial::kEnterHamsterRoom || IsPointerOverUIObject() ||
+        hareketetcekmi)
         return;
-    if (GameData::Ogretici == kStepEnterRoom) {
-        show(sehirscriptler->hint(3), false);
-        show(sehirscriptler->hint(4), true);
-        GameData::Ogretici = kStepEnterRoom + 1;
+    if (GameData::Ogretici == tutorial::kEnterHamsterRoom) {
+        show(sehirscriptler->hint(tutorial::kEnterHamsterRoom), false);
+        show(sehirscriptler->hint(tutorial::kTapFirstPlatform), true);
+        GameData::Ogretici = tutorial::kTapFirstPlatform;
     }
     show(reklamButtonu, false);
     show(sehirButton, false);
@@ -67,14 +62,14 @@ void HamsteraGec::sehregecbuttonacil() {
 // ---- leaving it ---------------------------------------------------------------------------
 
 void HamsteraGec::sehiregec() {
-    if (GameData::Ogretici < kStepLeaveRoom || GameData::Sehirgecis != kHamsterRoomView ||
-        sehregeccekmi)
+    if (GameData::Ogretici < tutorial::kLeaveHamsterRoom ||
+        GameData::Sehirgecis != kHamsterRoomView || sehregeccekmi)
         return;
-    if (GameData::Ogretici == kStepLeaveRoom) {
-        show(sehirscriptler->hint(7), false);
-        GameData::Ogretici = kStepFinished;
+    if (GameData::Ogretici == tutorial::kLeaveHamsterRoom) {
+        show(sehirscriptler->hint(tutorial::kLeaveHamsterRoom), false);
+        GameData::Ogretici = tutorial::kFinished;
     }
-    show(sehirscriptler->hint(7), false);
+    show(sehirscriptler->hint(tutorial::kLeaveHamsterRoom), false);
     hideRoomPanels();
     sehregeccekmi = true;
     show(sehirButton, false);

@@ -7,7 +7,7 @@
 namespace spinville {
 
 namespace {
-constexpr DragRule kHamsterRoomPan{1, Axis::X, false, Axis::X, Axis::X};
+constexpr DragRule kHamsterRoomPan{kHamsterRoomView, Axis::X, false, Axis::X, Axis::X};
 }
 
 void KameraKaydir::update() {

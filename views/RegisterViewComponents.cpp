@@ -1,3 +1,4 @@
+#include "views/RegisterViewComponents.h"
 #include "city/SehirScriptler.h"
 #include "platform/core/ComponentRegistry.h"
 #include "views/HamsteraGec.h"

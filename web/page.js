@@ -1,5 +1,6 @@
-// The page around the game: the canvas, the console, the device pixel ratio, touch behaviour
-// and the service worker that lets the game start offline.
+// The page around the game: the canvas, the console, the device pixel ratio, touch behaviour,
+// the game's start held until this tab holds the game, and the service worker that lets the
+// game start offline.
 "use strict";
 
 (function capPixelRatio() {
@@ -38,6 +39,11 @@ var Module = {
   print: (line) => console.log(line),
   printErr: (line) => (line.startsWith("warning:") ? console.warn(line) : console.error(line)),
   onAbort: () => showStatus("Spinville stopped unexpectedly. Reload the page to play on."),
+  // The game starts, and reads its save, only once this tab holds it (tabs.js).
+  preRun: [() => {
+    Module.addRunDependency("spinville-turn");
+    window.spinvilleTurn.then(() => Module.removeRunDependency("spinville-turn"));
+  }],
 };
 
 window.addEventListener("error", () => {

@@ -107,4 +107,12 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// The game's handlers show and hide their objects by these two words.
+inline void show(GameObject* object) {
+    object->setActive(true);
+}
+inline void hide(GameObject* object) {
+    object->setActive(false);
+}
+
 }  // namespace spinville

@@ -47,6 +47,14 @@ struct UiElement {
     // A label's text starts at its left edge (like the marked amounts beside it) rather than
     // in its middle.
     bool alignLeft = false;
+    // A label's texts that are no amount ("MAX"): no mark while it shows one of them.
+    std::vector<std::string> iconUnlessText;
+    // What an image shows in its picture's place while there is no picture of the model.
+    enum class StandIn { None, House };
+    StandIn standIn = StandIn::None;
+    // A button that closes the panel it is on: drawn as a close button (red, or quiet while one
+    // of the runtime's own panels lies over the scene's UI).
+    bool close = false;
 };
 
 struct SceneObject {

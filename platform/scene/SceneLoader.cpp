@@ -397,7 +397,8 @@ class SceneLoader {
         expectObject(v, at.withField("ui"));
         checkKeys(v,
                   {"kind", "rect", "text", "color", "handler", "interactable", "target", "picture",
-                   "icon", "iconUnless", "pill", "pillCovers", "pillUnless", "alignLeft"},
+                   "icon", "iconUnless", "iconUnlessText", "pill", "pillCovers", "pillUnless",
+                   "alignLeft", "standIn", "close"},
                   at, "ui.");
         const json* kind = member(v, "kind");
         if (!kind) fail(at.withField("ui.kind"), "missing");
@@ -417,7 +418,7 @@ class SceneLoader {
         }
         bool hasText = ui.kind == UiElement::Kind::Label || ui.kind == UiElement::Kind::Button;
         bool isButton = ui.kind == UiElement::Kind::Button;
-        for (const char* key : {"handler", "interactable", "target"})
+        for (const char* key : {"handler", "interactable", "target", "close"})
             if (!isButton && member(v, key))
                 fail(at.withField(std::string("ui.") + key), "only a button has it");
         if (!hasText && member(v, "text"))
@@ -428,6 +429,14 @@ class SceneLoader {
             ui.picture = readName(*p, pw);
             if (!registry_.findModel(ui.picture)) fail(pw, "unknown model " + ui.picture);
         }
+        if (const json* s = member(v, "standIn")) {
+            Where sw = at.withField("ui.standIn");
+            if (ui.kind != UiElement::Kind::Image) fail(sw, "only an image has it");
+            std::string name = readName(*s, sw);
+            if (name != "house") fail(sw, "unknown stand-in " + name + " (house)");
+            ui.standIn = UiElement::StandIn::House;
+        }
+        if (const json* c = member(v, "close")) ui.close = readBool(*c, at.withField("ui.close"));
 
         readMarks(v, ui, at);
 
@@ -462,8 +471,9 @@ class SceneLoader {
         for (const char* key : {"icon", "iconUnless", "pill", "pillCovers", "pillUnless"})
             if (!marked && member(v, key))
                 fail(at.withField(std::string("ui.") + key), "only a label or image has it");
-        if (ui.kind != UiElement::Kind::Label && member(v, "alignLeft"))
-            fail(at.withField("ui.alignLeft"), "only a label has it");
+        for (const char* key : {"alignLeft", "iconUnlessText"})
+            if (ui.kind != UiElement::Kind::Label && member(v, key))
+                fail(at.withField(std::string("ui.") + key), "only a label has it");
         if (const json* i = member(v, "icon")) {
             Where iw = at.withField("ui.icon");
             std::string name = readName(*i, iw);
@@ -486,6 +496,11 @@ class SceneLoader {
             ui.pillUnlessShown = namedObject(*u, at.withField("ui.pillUnless"));
         if (const json* l = member(v, "alignLeft"))
             ui.alignLeft = readBool(*l, at.withField("ui.alignLeft"));
+        if (const json* t = member(v, "iconUnlessText")) {
+            Where tw = at.withField("ui.iconUnlessText");
+            if (!t->is_array()) fail(tw, "expected a list of texts, got " + describe(*t));
+            for (const json& text : *t) ui.iconUnlessText.push_back(readText(text, tw));
+        }
     }
 
     void checkParentCycles() {

@@ -1,9 +1,17 @@
 #include "platform/web/LocalStorage.h"
 
+#include <emscripten.h>
+
 #include "platform/web/PageCalls.h"
 #include "platform/web/PageText.h"
 
 namespace spinville::web {
+
+namespace {
+// Set once another tab has taken the game over: this tab's writes are dropped from then on, as
+// if they were written (no "storage is full" notice for them).
+bool stopped = false;
+}  // namespace
 
 std::vector<std::string> LocalStorage::keys() {
     std::vector<std::string> list;
@@ -19,11 +27,16 @@ std::optional<std::string> LocalStorage::get(const std::string& key) {
 }
 
 bool LocalStorage::set(const std::string& key, const std::string& value) {
-    return spinville_storage_set(key.c_str(), value.c_str()) != 0;
+    return stopped || spinville_storage_set(key.c_str(), value.c_str()) != 0;
 }
 
 void LocalStorage::remove(const std::string& key) {
-    spinville_storage_remove(key.c_str());
+    if (!stopped) spinville_storage_remove(key.c_str());
 }
 
 }  // namespace spinville::web
+
+// Called by the page (local-save.js) when the game moves to another tab.
+extern "C" EMSCRIPTEN_KEEPALIVE void spinville_storage_stop() {
+    spinville::web::stopped = true;
+}

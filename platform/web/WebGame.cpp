@@ -70,8 +70,15 @@ struct Page {
     LocalStorage storage;
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
+    bool left = false;  // the game moved to another tab
+    bool held = false;  // no frame and no page event until the page knows the game is still its
 };
 Page* page = nullptr;
+
+GameRuntime* runningGame() {
+    return page && !page->left && page->runtime && page->runtime->running() ? page->runtime.get()
+                                                                            : nullptr;
+}
 
 std::vector<std::string> browserLanguages() {
     std::vector<std::string> list;
@@ -133,15 +140,13 @@ RuntimeSettings pageSettings() {
     } else {
         s.openStore = openBrowserStore;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
-        addPageSaveCodes(s, page->storage, [] {
-            return page && page->runtime && page->runtime->running() ? page->runtime.get()
-                                                                     : nullptr;
-        });
+        addPageSaveCodes(s, page->storage, runningGame);
     }
     return s;
 }
 
 void frame() {
+    if (page->held) return;
     GameRuntime& runtime = *page->runtime;
     // The browser calls at the display's rate; the game draws at its own pace (30 frames a
     // second while nothing moves, or as the player chose).
@@ -157,10 +162,6 @@ void frame() {
     }
 }
 
-GameRuntime* runningGame() {
-    return page && page->runtime && page->runtime->running() ? page->runtime.get() : nullptr;
-}
-
 }  // namespace
 
 }  // namespace spinville::web
@@ -169,7 +170,24 @@ GameRuntime* runningGame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
+    if (spinville::web::page && spinville::web::page->held) return;  // told again on release
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+}
+
+// Back from the background, the page holds the game (1) until it knows the game is still this
+// tab's (tabs.js), then releases it (0).
+EMSCRIPTEN_KEEPALIVE void spinville_hold(int held) {
+    if (spinville::web::page) spinville::web::page->held = held != 0;
+}
+
+// The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
+// draws no more frames and answers no more page events.
+EMSCRIPTEN_KEEPALIVE void spinville_leave() {
+    auto* game = spinville::web::runningGame();
+    if (!game) return;
+    game->setPaused(true);
+    spinville::web::page->left = true;
+    emscripten_cancel_main_loop();
 }
 
 // The music's file has been written to the assets' audio folder.
@@ -195,8 +213,8 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto bounds =
-        spinville::runtime::screenBoundsOf(game->engine()->scene(), *object, game->windowSize());
+    auto bounds = spinville::runtime::screenBoundsOf(game->engine()->scene(), game->lens(), *object,
+                                                     game->windowSize());
     if (!bounds) return 0;
     out[0] = bounds->min.x;
     out[1] = bounds->min.y;
@@ -210,7 +228,9 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_bounds(const char* name, float* o
 EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
     std::string lines;
     char numbers[96];
-    for (const spinville::runtime::ui::DrawnControl& c : spinville::runtime::ui::drawnControls()) {
+    auto* game = spinville::web::runningGame();
+    if (!game) return strdup("");
+    for (const spinville::runtime::ui::DrawnControl& c : game->ui().drawnControls()) {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
@@ -224,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE int spinville_test_screen_point(const char* name, float* ou
     auto* game = spinville::web::runningGame();
     spinville::GameObject* object = game ? game->engine()->find(name) : nullptr;
     if (!object) return -1;
-    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), *object,
+    auto point = spinville::runtime::screenPointOf(game->engine()->scene(), game->lens(), *object,
                                                    game->ui().boxes(), game->windowSize());
     if (!point) return 0;
     out[0] = point->x;

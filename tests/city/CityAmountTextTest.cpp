@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "display/AmountFormat.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/MemoryStore.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 
 namespace spinville {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "city/BuildingTable.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 
 namespace spinville {

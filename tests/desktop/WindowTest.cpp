@@ -197,13 +197,11 @@ glm::vec2 drawnAtStart(const std::string& name) {
             // once it has settled.
             const CanvasFit fit = fitCanvas(kWidth, kHeight);
             PanelFraming framing;
-            framing.update(engine.scene(), layoutUi(engine.scene(), fit), fit, 10.0f,
+            framing.update(engine.scene(), ScreenLens{}, layoutUi(engine.scene(), fit), fit, 10.0f,
                            look::presentation().city);
-            setViewLift(framing.lift());
-            auto p = worldToScreen(cameraPose(engine.scene().mainCamera()),
+            auto p = worldToScreen(cameraPose(engine.scene().mainCamera(), framing.lift()),
                                    toGlm(object->transform().position()),
                                    {static_cast<float>(kWidth), static_cast<float>(kHeight)});
-            setViewLift(0);
             if (p) at = *p;
         }
         engine.destroy();

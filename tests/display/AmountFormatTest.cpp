@@ -73,7 +73,7 @@ TEST(AmountText, StoredValuesAreScaledBeforeTheLadder) {
 }
 
 TEST(AmountText, BuildingIncomeLeavesTheDefaultOut) {
-    for (int n = 1; n <= GameData::kBuildings; ++n) {
+    for (int n = 1; n <= kBuildingCount; ++n) {
         float base = GameData::buildingIncomeDefault(n);
         EXPECT_EQ(formatAmount(base, base, Ladder::Full, true), "0/s") << "building " << n;
     }

@@ -106,7 +106,12 @@ TEST(SceneLoader, ReadsTheMarksAndPillsOfLabelsAndImages) {
       {"name": "bolt", "ui": {"kind": "image", "icon": "bolt"}},
       {"name": "back", "ui": {"kind": "image", "pill": true}},
       {"name": "caption", "ui": {"kind": "label", "alignLeft": true}},
-      {"name": "plain", "ui": {"kind": "label"}}
+      {"name": "plain", "ui": {"kind": "label"}},
+      {"name": "upgradePrice", "ui": {"kind": "label", "icon": "coin",
+                                      "iconUnlessText": ["MAX", "FULL"]}},
+      {"name": "picture", "ui": {"kind": "image", "standIn": "house"}},
+      {"name": "closer", "ui": {"kind": "button", "text": "X", "close": true}},
+      {"name": "ok", "ui": {"kind": "button", "text": "X"}}
     ]})"));
     auto ui = [&](const char* name) { return *w.engine.scene().entry(w.object(name))->ui; };
     UiElement price = ui("price");
@@ -123,6 +128,13 @@ TEST(SceneLoader, ReadsTheMarksAndPillsOfLabelsAndImages) {
     EXPECT_EQ(plain.icon, UiElement::Icon::None);
     EXPECT_FALSE(plain.pill);
     EXPECT_EQ(plain.iconUnlessShown, nullptr);
+    EXPECT_TRUE(plain.iconUnlessText.empty());
+    EXPECT_EQ(plain.standIn, UiElement::StandIn::None);
+    // How an element is drawn comes from these keys alone, never from its text or size.
+    EXPECT_EQ(ui("upgradePrice").iconUnlessText, (std::vector<std::string>{"MAX", "FULL"}));
+    EXPECT_EQ(ui("picture").standIn, UiElement::StandIn::House);
+    EXPECT_TRUE(ui("closer").close);
+    EXPECT_FALSE(ui("ok").close);
     EXPECT_EQ(plain.pillCovers, nullptr);
     EXPECT_EQ(plain.pillUnlessShown, nullptr);
 }
@@ -271,6 +283,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"left alignment of an image",
                  R"({"objects": [{"name": "x", "ui": {"kind": "image", "alignLeft": true}}]})",
                  "@/scene.json: object x: field ui.alignLeft: only a label has it"},
+        BadScene{
+            "texts without a mark on an image",
+            R"({"objects": [{"name": "x", "ui": {"kind": "image", "iconUnlessText": ["MAX"]}}]})",
+            "@/scene.json: object x: field ui.iconUnlessText: only a label has it"},
+        BadScene{
+            "texts without a mark that are no list",
+            R"({"objects": [{"name": "x", "ui": {"kind": "label", "iconUnlessText": "MAX"}}]})",
+            "@/scene.json: object x: field ui.iconUnlessText: expected a list of texts, got "
+            "\"MAX\""},
+        BadScene{"stand-in of a label",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "label", "standIn": "house"}}]})",
+                 "@/scene.json: object x: field ui.standIn: only an image has it"},
+        BadScene{"unknown stand-in",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "image", "standIn": "castle"}}]})",
+                 "@/scene.json: object x: field ui.standIn: unknown stand-in castle (house)"},
+        BadScene{"close on a label",
+                 R"({"objects": [{"name": "x", "ui": {"kind": "label", "close": true}}]})",
+                 "@/scene.json: object x: field ui.close: only a button has it"},
         BadScene{"unknown icon",
                  R"({"objects": [{"name": "x", "ui": {"kind": "label", "icon": "gem"}}]})",
                  "@/scene.json: object x: field ui.icon: unknown icon gem (coin, bolt or hamster)"},

@@ -92,6 +92,7 @@ await steps([
       if (!registration.active) throw new Error("no active service worker");
     });
     await server.stop();
+    await page.close();  // one tab plays the game at a time
     const offline = await phonePage(browser, watch);
     await openGame(offline, server.url);
     await waitForValue(offline, "Parsel", "1");

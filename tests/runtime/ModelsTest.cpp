@@ -6,12 +6,12 @@
 #include <set>
 
 #include "SceneFixture.h"
-#include "city/BuildingTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/headless/HeadlessServices.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/render/Animation.h"
 #include "platform/runtime/render/Meshes.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
 
 namespace spinville::runtime {

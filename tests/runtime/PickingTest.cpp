@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/input/Picking.h"
 #include "platform/runtime/render/SceneMath.h"
 
@@ -86,9 +87,12 @@ TEST(SceneMath, TheRayThroughWhereAPointIsDrawnPassesThroughIt) {
             }
     // A lift of 0.2 draws everything a fifth of the view's height higher.
     EXPECT_NEAR(worldToScreen(lifted, {0, 0, 0}, {540, 960})->y, 480 - 192, 0.01f);
-    setViewLift(0.2f);
-    EXPECT_EQ(cameraPose(s.scene().mainCamera()).lift, 0.2f);
-    setViewLift(0);
+    EXPECT_EQ(cameraPose(s.scene().mainCamera(), 0.2f).lift, 0.2f);
+    // A lens lifts every pose it gives from then on, and only its own.
+    ScreenLens lens;
+    lens.setLift(0.2f);
+    EXPECT_EQ(lens.pose(s.scene(), 540.0f / 960).lift, 0.2f);
+    EXPECT_EQ(ScreenLens{}.pose(s.scene(), 540.0f / 960).lift, 0.0f);
     for (glm::vec2 view : views) {
         // The middle of the view looks where the camera looks: 45 degrees down, forward.
         Ray middle = screenRay(camera, view * 0.5f, view);

@@ -14,8 +14,8 @@ using testing::LoadedScene;
 constexpr glm::vec2 kWindow{540, 960};
 
 std::optional<glm::vec2> pointOf(LoadedScene& s, const std::string& name) {
-    return screenPointOf(s.scene(), s.object(name), layoutUi(s.scene(), fitCanvas(540, 960)),
-                         kWindow);
+    return screenPointOf(s.scene(), ScreenLens{}, s.object(name),
+                         layoutUi(s.scene(), fitCanvas(540, 960)), kWindow);
 }
 
 TEST(ScreenPoint, AUiElementIsAtTheCentreOfItsBox) {

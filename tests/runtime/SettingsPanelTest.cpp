@@ -22,6 +22,7 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(window().x, window().y);
+        ui::keepControlsIn(&controls_);
         font_ = io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
@@ -41,11 +42,9 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
         io.MousePos = ImVec2(at.x, at.y);
         io.MouseDown[0] = down;
         ImGui::NewFrame();
-        // The list of controls is the UI renderer's to clear: this frame's are those added now.
-        const size_t before = ui::drawnControls().size();
+        controls_.clear();
         panel_.build(font_, fit(), window(), settings_, now_);
-        drawn_.assign(ui::drawnControls().begin() + static_cast<std::ptrdiff_t>(before),
-                      ui::drawnControls().end());
+        drawn_ = controls_;
         ImGui::EndFrame();
         now_ += 1.0 / 60;
     }
@@ -73,6 +72,7 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
     SettingsPanel panel_;
     Settings settings_;
     double now_ = 0;
+    std::vector<ui::DrawnControl> controls_;  // this context's, as the UI renderer keeps the game's
     std::vector<ui::DrawnControl> drawn_;
 };
 

@@ -13,10 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "city/BuildingTable.h"
 #include "city/SehirScriptler.h"
 #include "hamster/TapTapTap.h"
-#include "hamster/WheelSlots.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/scene/SceneLoader.h"
@@ -24,7 +22,9 @@
 #include "platform/store/MemoryStore.h"
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
+#include "state/BuildingTable.h"
 #include "state/GameData.h"
+#include "state/WheelSlots.h"
 
 namespace spinville::soak {
 

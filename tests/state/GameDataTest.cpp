@@ -173,7 +173,7 @@ TEST_F(GameDataTest, FirstLaunchHoldsTheDefaults) {
             EXPECT_EQ(p.getInt(), 0) << name;
         }
     }
-    for (int n = 1; n <= GameData::kBuildings; ++n) {
+    for (int n = 1; n <= kBuildingCount; ++n) {
         EXPECT_EQ(GameData::buildingIncome(n), kBuildingIncomeDefaults[n - 1]);
         EXPECT_EQ(GameData::buildingPrice(n), kBuildingPriceDefaults[n - 1]);
         EXPECT_EQ(GameData::buildingLevel(n), 0);

@@ -21,6 +21,16 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SaveFileStore.h"
 
+// In the order of a game's life:
+//   construction
+//   start: the window, the renderer, the UI, the store, the sound, the scene
+//   a frame: events, the game's step, drawing, pacing
+//   the frame benchmark
+//   what the platform tells: size, safe insets, pause, notices
+//   save codes: export, import, and the game launched again
+//   captions and the test interface's controls
+//   the end
+
 namespace spinville::runtime {
 
 namespace {
@@ -52,6 +62,8 @@ bool canShowMessageBox() {
 
 }  // namespace
 
+// ---- the log ------------------------------------------------------------------------------------
+
 void StreamLog::plain(std::string_view line) {
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stdout);
@@ -61,18 +73,87 @@ void StreamLog::warning(std::string_view line) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+// ---- construction -------------------------------------------------------------------------------
+
 GameRuntime::GameRuntime(Presentation game, RuntimeSettings settings,
                          std::unique_ptr<Locale> locale, Clock::time_point started)
     : game_(std::move(game)),
       settings_(std::move(settings)),
       started_(started),
       locale_(std::move(locale)),
-      ads_(settings_.ads, log_) {
-    useCameraPlaces(game_.cameraPlaces);
-}
+      ads_(settings_.ads, log_),
+      lens_(game_.cameraPlaces) {}
 
 GameRuntime::~GameRuntime() {
     finish();
+}
+
+// ---- start: the window, the renderer, the UI, the store, the sound, the scene -------------------
+
+int GameRuntime::start() {
+    game_.useDecimalMark(locale_->decimalMark());
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    window_ = GlWindow::open(settings_.window, error);
+    if (!window_) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
+    ui_.setHeldButtons(game_.heldByTutorial);
+    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
+    ui_.setSubtitles(game_.subtitle);
+    if (!renderer_.init(error) || !scaledView_.init(error) ||
+        !ui_.init(window_->sdl(), window_->context(), error)) {
+        std::fprintf(stderr, "spinville: %s\n", error.c_str());
+        return 1;
+    }
+    if (!openStore()) return 1;
+    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
+    if (settings_.musicLater) audio_->awaitMusic();
+    audio_->open();
+    playerSettings_ = std::make_unique<SettingsModel>(
+        settings_.settingsStorage ? settings_.settingsStorage()
+                                  : std::make_unique<MemorySettingsStorage>(),
+        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
+    applySettings();
+    setUpSaveCodes();
+    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
+
+    game_.registerTypes(registry_);
+    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
+                      audio_.get(), &input_, &overUi_,      capture_.get()};
+    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
+    engine_ = std::make_unique<Engine>(registry_, services, seed);
+    updateSizes();
+    scenePath_ =
+        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
+    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
+    try {
+        engine_->load(scenePath_);
+    } catch (const SceneError& e) {
+        std::fprintf(stderr, "spinville: %s\n", e.what());
+        engine_.reset();
+        finish();
+        return 2;
+    }
+    // The panel's pictures of the buildings are drawn once, before the first frame.
+    for (const SceneObject& entry : engine_->scene().objects())
+        if (entry.ui && !entry.ui->picture.empty())
+            if (const Mesh* mesh = models_.find(entry.ui->picture))
+                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
+    engine_->launch();
+    if (settings_.benchmarkFrames > 0)
+        benchmark_ =
+            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
+    lastFrame_ = Clock::now();
+    return 0;
 }
 
 bool GameRuntime::openStore() {
@@ -106,34 +187,70 @@ bool GameRuntime::openStore() {
     return true;
 }
 
-void GameRuntime::updateSizes() {
-    window_->size(width_, height_);
-    window_->drawableSize(drawableWidth_, drawableHeight_);
-    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
-    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
-    fit_ = fitCanvas(windowSize(), insets_);
-    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+void GameRuntime::applySettings() {
+    const Settings& s = playerSettings_->get();
+    // The benchmark measures drawing alone.
+    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
+    audio_->setSoundsOn(s.sounds);
+    pacer_.setMaxFrameRate(s.frameRate);
+    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
 }
 
-void GameRuntime::setPaused(bool paused) {
-    if (paused == paused_ || !engine_) return;
-    paused_ = paused;
-    engine_->pause(paused);
-    audio_->setPaused(paused);
-    if (paused) pacer_.paused();
-    if (paused) store_->flush();
-    // The time away is no frame (a page's frames stop altogether while it is hidden).
-    if (!paused) lastFrame_ = Clock::now();
+// "Export save" and "Import save" in the settings, each leading to the save-code panel.
+void GameRuntime::setUpSaveCodes() {
+    SaveCodeFlow::Hooks hooks;
+    hooks.exportCode = [this] { return exportSaveCode(); };
+    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
+        SDL_SetClipboardText(code.c_str());
+    };
+    hooks.keepExport = settings_.keepExportedSave;
+    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
+    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
+    std::function<void()> requestPaste = settings_.requestPaste;
+    if (!requestPaste) {
+        requestPaste = [this] {
+            if (char* text = SDL_GetClipboardText()) {
+                pasteSaveCode(text);
+                SDL_free(text);
+            }
+        };
+    }
+    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    settingsPanel_.addAction({kExportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openExport();
+                              }});
+    settingsPanel_.addAction({kImportSaveLabel, [this] {
+                                  settingsPanel_.close();
+                                  saveFlow_->openImport();
+                              }});
 }
 
-void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
-    insets_ = glm::vec4(top, right, bottom, left);
-    if (window_) updateSizes();
-}
+// ---- a frame: events, the game's step, drawing, pacing ------------------------------------------
 
-void GameRuntime::showNotice(std::string text) {
-    notice_ = std::move(text);
-    noticeLeft_ = kNoticeSeconds;
+FrameOutcome GameRuntime::frame() {
+    if (!engine_) return FrameOutcome::Quit;
+    frameBegan_ = Clock::now();
+    input_.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return FrameOutcome::Quit;
+    if (benchmark_) return benchmarkFrame();
+    if (paused_) {
+        // Nothing runs while the game is paused; the time away is no frame.
+        lastFrame_ = frameBegan_;
+        lastDrawn_.reset();
+        return FrameOutcome::Paused;
+    }
+    float dt = std::min(
+        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
+        kMaxFrameSeconds);
+    lastFrame_ = frameBegan_;
+    step(dt);
+    render();
+    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
+    measureFrame();
+    return FrameOutcome::Drawn;
 }
 
 void GameRuntime::handleEvent(const SDL_Event& e) {
@@ -224,7 +341,7 @@ void GameRuntime::tapScene(bool covered) {
     std::optional<glm::vec2> at = tapGesture_.takeTap();
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
-    Ray ray = screenRay(screenCamera(scene, windowAspect()), *at, windowSize());
+    Ray ray = screenRay(lens_.pose(scene, windowAspect()), *at, windowSize());
     if (GameObject* hit = pickCollider(scene, ray)) {
         animation_.press(*hit);
         engine_->tap(*hit);
@@ -248,14 +365,14 @@ void GameRuntime::step(float dt) {
     ui_.setDimmed(settingsPanel_.isOpen() || saveFlow_->open());
     std::vector<GameObject*> pressed = ui_.build(scene, fit_);
     // The view frames what this frame's UI leaves free; the signs' labels follow it.
-    framing_.update(scene, ui_.boxes(), fit_, dt, game_.city);
-    setViewLift(framing_.lift());
+    framing_.update(scene, lens_, ui_.boxes(), fit_, dt, game_.city);
+    lens_.setLift(framing_.lift());
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
-                   screenCamera(scene, windowAspect()),
+                   lens_.pose(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice);
     if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, ui_.boxes(), fit_, game_.city);
+        signArrow_.build(scene, lens_, ui_.boxes(), fit_, game_.city);
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -271,14 +388,10 @@ void GameRuntime::step(float dt) {
     for (GameObject* button : pressed) engine_->press(*button);
 }
 
-void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
-    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
-    ui_.draw(factor);
-}
-
 void GameRuntime::render() {
-    renderer_.prepare(engine_->scene(), models_, animation_, particles_,
-                      static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_));
+    const float aspect = static_cast<float>(drawableWidth_) / static_cast<float>(drawableHeight_);
+    renderer_.prepare(engine_->scene(), lens_.pose(engine_->scene(), aspect), models_, animation_,
+                      particles_, aspect);
     drawFrame(drawableWidth_, drawableHeight_, 1.0f, renderScale_.scale());
     size_t shotsBefore = capture_->written().size();
     // Pictures are always drawn at their full resolution.
@@ -294,122 +407,131 @@ void GameRuntime::render() {
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSince(started_);
 }
 
-int GameRuntime::finish() {
-    printStats();
-    statsPrinted_ = true;
-    // The pause handler runs while the store is still open; then everything written is forced
-    // to the disk and the store is closed.
-    if (engine_) {
-        if (!paused_) {  // a pause has flushed already
-            engine_->pause(true);
-            store_->flush();
+void GameRuntime::drawFrame(int width, int height, float factor, double viewScale) {
+    scaledView_.draw(width, height, viewScale, [this](int w, int h) { renderer_.draw(w, h); });
+    ui_.draw(factor);
+}
+
+// A frame's time is what it took to draw, or the time since the frame before where that is
+// longer (where the display or the browser holds frames back until the drawing is done). Its
+// budget is the pacer's frame time with a quarter's slack: frames land on the display's
+// ticks, and one a little late is still on pace.
+void GameRuntime::measureFrame() {
+    constexpr double kBudgetSlack = 1.25;
+    Clock::time_point now = Clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - frameBegan_).count();
+    if (lastDrawn_)
+        ms = std::max(ms,
+                      std::chrono::duration<double, std::milli>(frameBegan_ - *lastDrawn_).count());
+    lastDrawn_ = frameBegan_;
+    renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
+}
+
+bool GameRuntime::busy() {
+    bool cameraMoved = false;
+    if (GameObject* camera = engine_->scene().mainCamera()) {
+        CameraPose pose = cameraPose(camera, lens_.lift());
+        if (lastCamera_) {
+            constexpr float kStill = 1e-4f;
+            glm::vec3 moved = pose.position - lastCamera_->position;
+            glm::quat turned = pose.rotation - lastCamera_->rotation;
+            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
+                          glm::dot(turned, turned) > kStill * kStill;
         }
-        engine_->destroy();
-        engine_.reset();
+        lastCamera_ = pose;
     }
-    if (store_) {
-        game_.keepStateIn(nullptr);
-        store_.reset();
-    }
-    return 0;
+    double now = secondsSince(started_);
+    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
+           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
+           savePanel_->animating(now) || ads_.showing().has_value();
 }
 
-int GameRuntime::start() {
-    game_.useDecimalMark(locale_->decimalMark());
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "spinville: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::string error;
-    window_ = GlWindow::open(settings_.window, error);
-    if (!window_) {
-        std::fprintf(stderr, "spinville: %s\n", error.c_str());
-        return 1;
-    }
-    offscreen_ = std::string(window_->videoDriver()) == "offscreen";
-    ui_.setHeldButtons(game_.heldByTutorial);
-    ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
-    ui_.setSubtitles(game_.subtitle);
-    if (!renderer_.init(error) || !scaledView_.init(error) ||
-        !ui_.init(window_->sdl(), window_->context(), error)) {
-        std::fprintf(stderr, "spinville: %s\n", error.c_str());
-        return 1;
-    }
-    if (!openStore()) return 1;
-    audio_ = std::make_unique<SdlAudio>(settings_.assetsDir + "/audio");
-    if (settings_.musicLater) audio_->awaitMusic();
-    audio_->open();
-    playerSettings_ = std::make_unique<SettingsModel>(
-        settings_.settingsStorage ? settings_.settingsStorage()
-                                  : std::make_unique<MemorySettingsStorage>(),
-        [](const std::string& w) { std::fprintf(stderr, "spinville: %s\n", w.c_str()); });
-    applySettings();
-    setUpSaveCodes();
-    capture_ = std::make_unique<GlScreenCapture>(settings_.screenshotDir);
-
-    game_.registerTypes(registry_);
-    Services services{store_.get(), &clock_, locale_.get(), &ads_,         &log_,
-                      audio_.get(), &input_, &overUi_,      capture_.get()};
-    uint32_t seed = settings_.seed ? *settings_.seed : std::random_device{}();
-    engine_ = std::make_unique<Engine>(registry_, services, seed);
-    updateSizes();
-    scenePath_ =
-        settings_.scene.empty() ? settings_.assetsDir + "/scene/main.json" : settings_.scene;
-    awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
-    setViewLift(0);  // another game in this process may have left its view lifted
-    try {
-        engine_->load(scenePath_);
-    } catch (const SceneError& e) {
-        std::fprintf(stderr, "spinville: %s\n", e.what());
-        engine_.reset();
-        finish();
-        return 2;
-    }
-    // The panel's pictures of the buildings are drawn once, before the first frame.
-    for (const SceneObject& entry : engine_->scene().objects())
-        if (entry.ui && !entry.ui->picture.empty())
-            if (const Mesh* mesh = models_.find(entry.ui->picture))
-                ui_.setPicture(entry.ui->picture, renderer_.renderPicture(*mesh, 256));
-    engine_->launch();
-    if (settings_.benchmarkFrames > 0)
-        benchmark_ =
-            std::make_unique<FrameBenchmark>(settings_.benchmarkFrames, game_.benchmarkViews);
-    lastFrame_ = Clock::now();
-    return 0;
+double GameRuntime::secondsToNextFrame() const {
+    if (benchmark_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
+    return std::max(0.0, pacer_.frameSeconds() - spent);
 }
 
-// "Export save" and "Import save" in the settings, each leading to the save-code panel.
-void GameRuntime::setUpSaveCodes() {
-    SaveCodeFlow::Hooks hooks;
-    hooks.exportCode = [this] { return exportSaveCode(); };
-    hooks.copy = settings_.copyText ? settings_.copyText : [](const std::string& code) {
-        SDL_SetClipboardText(code.c_str());
-    };
-    hooks.keepExport = settings_.keepExportedSave;
-    hooks.import = [this](const SaveCodeContents& code) { return replaceSave(code); };
-    saveFlow_ = std::make_unique<SaveCodeFlow>(std::move(hooks));
-    std::function<void()> requestPaste = settings_.requestPaste;
-    if (!requestPaste) {
-        requestPaste = [this] {
-            if (char* text = SDL_GetClipboardText()) {
-                pasteSaveCode(text);
-                SDL_free(text);
-            }
-        };
+// ---- the frame benchmark ------------------------------------------------------------------------
+
+FrameOutcome GameRuntime::benchmarkFrame() {
+    step(kBenchmarkFrameSeconds);
+    render();
+    measureFrame();
+    switch (
+        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
+        case FrameBenchmark::Next::Play:
+            break;
+        case FrameBenchmark::Next::FirstPicture:
+            printRenderScale(game_.benchmarkViews[0].c_str());
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[0]), 1);
+            break;
+        case FrameBenchmark::Next::SecondPicture:
+            printRenderScale(game_.benchmarkViews[1].c_str());
+            if (settings_.benchmarkPictures)
+                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[1]), 1);
+            break;
+        case FrameBenchmark::Next::EnterSecondView:
+            if (GameObject* way = engine_->find(game_.benchmarkSecondView)) engine_->tap(*way);
+            break;
+        case FrameBenchmark::Next::Report: {
+            FrameBenchmark::Setting s{
+                width_,
+                height_,
+                drawableWidth_,
+                drawableHeight_,
+                window_->videoDriver(),
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                firstFrameSeconds_,
+                settings_.peakMemoryMegabytes ? settings_.peakMemoryMegabytes() : -1.0};
+            benchmark_->report(s);
+            return FrameOutcome::Quit;
+        }
     }
-    savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
-    settingsPanel_.addAction({kExportSaveLabel, [this] {
-                                  settingsPanel_.close();
-                                  saveFlow_->openExport();
-                              }});
-    settingsPanel_.addAction({kImportSaveLabel, [this] {
-                                  settingsPanel_.close();
-                                  saveFlow_->openImport();
-                              }});
+    return FrameOutcome::Drawn;
 }
+
+void GameRuntime::printRenderScale(const char* view) const {
+    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
+                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
+                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
+    std::fflush(stdout);
+}
+
+// ---- what the platform tells: size, safe insets, pause, notices ---------------------------------
+
+void GameRuntime::updateSizes() {
+    window_->size(width_, height_);
+    window_->drawableSize(drawableWidth_, drawableHeight_);
+    input_.setWindowSize(width_, height_, drawableWidth_, drawableHeight_);
+    renderScale_.setPixelsPerPoint(static_cast<double>(drawableWidth_) / std::max(1, width_));
+    fit_ = fitCanvas(windowSize(), insets_);
+    if (engine_) engine_->setScreenSize(drawableWidth_, drawableHeight_);
+}
+
+void GameRuntime::setSafeInsets(float top, float right, float bottom, float left) {
+    insets_ = glm::vec4(top, right, bottom, left);
+    if (window_) updateSizes();
+}
+
+void GameRuntime::setPaused(bool paused) {
+    if (paused == paused_ || !engine_) return;
+    paused_ = paused;
+    engine_->pause(paused);
+    audio_->setPaused(paused);
+    if (paused) pacer_.paused();
+    if (paused) store_->flush();
+    // The time away is no frame (a page's frames stop altogether while it is hidden).
+    if (!paused) lastFrame_ = Clock::now();
+}
+
+void GameRuntime::showNotice(std::string text) {
+    notice_ = std::move(text);
+    noticeLeft_ = kNoticeSeconds;
+}
+
+// ---- save codes: export, import, and the game launched again ------------------------------------
 
 void GameRuntime::pasteSaveCode(const std::string& text) {
     if (savePanel_) savePanel_->paste(text);
@@ -449,7 +571,7 @@ bool GameRuntime::relaunch() {
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     signArrow_ = SignArrow{};
-    setViewLift(0);
+    lens_.setLift(0);
     try {
         engine_->load(scenePath_);
     } catch (const SceneError& e) {
@@ -459,6 +581,17 @@ bool GameRuntime::relaunch() {
     engine_->launch();
     lastFrame_ = Clock::now();
     return true;
+}
+
+// ---- captions and the test interface's controls -------------------------------------------------
+
+std::string GameRuntime::caption(const GameObject& element) const {
+    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
+    return uiCaption(element);
+}
+
+std::string GameRuntime::uiCaption(const GameObject& element) const {
+    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
 }
 
 std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const {
@@ -483,87 +616,26 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
     return std::nullopt;
 }
 
-std::string GameRuntime::caption(const GameObject& element) const {
-    if (std::string subtitle = game_.subtitle(element); !subtitle.empty()) return subtitle;
-    return uiCaption(element);
-}
+// ---- the end ------------------------------------------------------------------------------------
 
-std::string GameRuntime::uiCaption(const GameObject& element) const {
-    return engine_ ? game_.caption(*engine_, element, awaySeconds_) : std::string();
-}
-
-FrameOutcome GameRuntime::frame() {
-    if (!engine_) return FrameOutcome::Quit;
-    frameBegan_ = Clock::now();
-    input_.beginFrame();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
-    if (quit_) return FrameOutcome::Quit;
-    if (benchmark_) return benchmarkFrame();
-    if (paused_) {
-        // Nothing runs while the game is paused; the time away is no frame.
-        lastFrame_ = frameBegan_;
-        lastDrawn_.reset();
-        return FrameOutcome::Paused;
-    }
-    float dt = std::min(
-        static_cast<float>(std::chrono::duration<double>(frameBegan_ - lastFrame_).count()),
-        kMaxFrameSeconds);
-    lastFrame_ = frameBegan_;
-    step(dt);
-    render();
-    pacer_.frameDrawn(std::chrono::duration<double>(frameBegan_ - started_).count(), busy());
-    measureFrame();
-    return FrameOutcome::Drawn;
-}
-
-// A frame's time is what it took to draw, or the time since the frame before where that is
-// longer (where the display or the browser holds frames back until the drawing is done). Its
-// budget is the pacer's frame time with a quarter's slack: frames land on the display's
-// ticks, and one a little late is still on pace.
-void GameRuntime::measureFrame() {
-    constexpr double kBudgetSlack = 1.25;
-    Clock::time_point now = Clock::now();
-    double ms = std::chrono::duration<double, std::milli>(now - frameBegan_).count();
-    if (lastDrawn_)
-        ms = std::max(ms,
-                      std::chrono::duration<double, std::milli>(frameBegan_ - *lastDrawn_).count());
-    lastDrawn_ = frameBegan_;
-    renderScale_.frameDrawn(ms, pacer_.frameSeconds() * 1000.0 * kBudgetSlack);
-}
-
-double GameRuntime::secondsToNextFrame() const {
-    if (benchmark_) return 0;
-    double spent = std::chrono::duration<double>(Clock::now() - frameBegan_).count();
-    return std::max(0.0, pacer_.frameSeconds() - spent);
-}
-
-void GameRuntime::applySettings() {
-    const Settings& s = playerSettings_->get();
-    // The benchmark measures drawing alone.
-    audio_->setMusicOn(s.music && settings_.benchmarkFrames == 0);
-    audio_->setSoundsOn(s.sounds);
-    pacer_.setMaxFrameRate(s.frameRate);
-    renderScale_.setFixed(settings_.fullResolution.value_or(s.fullResolution));
-}
-
-bool GameRuntime::busy() {
-    bool cameraMoved = false;
-    if (GameObject* camera = engine_->scene().mainCamera()) {
-        CameraPose pose = cameraPose(camera);
-        if (lastCamera_) {
-            constexpr float kStill = 1e-4f;
-            glm::vec3 moved = pose.position - lastCamera_->position;
-            glm::quat turned = pose.rotation - lastCamera_->rotation;
-            cameraMoved = glm::dot(moved, moved) > kStill * kStill ||
-                          glm::dot(turned, turned) > kStill * kStill;
+int GameRuntime::finish() {
+    printStats();
+    statsPrinted_ = true;
+    // The pause handler runs while the store is still open; then everything written is forced
+    // to the disk and the store is closed.
+    if (engine_) {
+        if (!paused_) {  // a pause has flushed already
+            engine_->pause(true);
+            store_->flush();
         }
-        lastCamera_ = pose;
+        engine_->destroy();
+        engine_.reset();
     }
-    double now = secondsSince(started_);
-    return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
-           signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
-           savePanel_->animating(now) || ads_.showing().has_value();
+    if (store_) {
+        game_.keepStateIn(nullptr);
+        store_.reset();
+    }
+    return 0;
 }
 
 void GameRuntime::printStats() const {
@@ -574,51 +646,6 @@ void GameRuntime::printStats() const {
                     state == PaceState::Active ? "active" : "idle", t.rate(), t.frames, t.seconds);
     }
     std::fflush(stdout);
-}
-
-void GameRuntime::printRenderScale(const char* view) const {
-    std::printf("3D view scale at the end of the %s: %.2f (%dx%d of %dx%d pixels%s)\n", view,
-                renderScale_.scale(), scaledView_.viewWidth(), scaledView_.viewHeight(),
-                drawableWidth_, drawableHeight_, renderScale_.fixed() ? ", fixed" : "");
-    std::fflush(stdout);
-}
-
-FrameOutcome GameRuntime::benchmarkFrame() {
-    step(kBenchmarkFrameSeconds);
-    render();
-    measureFrame();
-    switch (
-        benchmark_->frameDone(Clock::now(), renderer_.drawnObjects(), renderer_.vertexCount())) {
-        case FrameBenchmark::Next::Play:
-            break;
-        case FrameBenchmark::Next::FirstPicture:
-            printRenderScale(game_.benchmarkViews[0].c_str());
-            if (settings_.benchmarkPictures)
-                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[0]), 1);
-            break;
-        case FrameBenchmark::Next::SecondPicture:
-            printRenderScale(game_.benchmarkViews[1].c_str());
-            if (settings_.benchmarkPictures)
-                capture_->capture(benchmarkPictureOf(game_.benchmarkViews[1]), 1);
-            break;
-        case FrameBenchmark::Next::EnterSecondView:
-            if (GameObject* way = engine_->find(game_.benchmarkSecondView)) engine_->tap(*way);
-            break;
-        case FrameBenchmark::Next::Report: {
-            FrameBenchmark::Setting s{
-                width_,
-                height_,
-                drawableWidth_,
-                drawableHeight_,
-                window_->videoDriver(),
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                firstFrameSeconds_,
-                settings_.peakMemoryMegabytes ? settings_.peakMemoryMegabytes() : -1.0};
-            benchmark_->report(s);
-            return FrameOutcome::Quit;
-        }
-    }
-    return FrameOutcome::Drawn;
 }
 
 }  // namespace spinville::runtime

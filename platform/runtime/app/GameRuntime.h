@@ -23,6 +23,7 @@
 #include "platform/runtime/app/Settings.h"
 #include "platform/runtime/app/TestAdService.h"
 #include "platform/runtime/camera/PanelFraming.h"
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/input/TapGesture.h"
 #include "platform/runtime/render/Animation.h"
 #include "platform/runtime/render/GlScreenCapture.h"
@@ -148,6 +149,8 @@ class GameRuntime {
     }
     float windowAspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
     const CanvasFit& canvasFit() const { return fit_; }
+    // How the main camera is seen on this screen (the page's test interface asks it).
+    const ScreenLens& lens() const { return lens_; }
     // The gear's panel; further rows of actions can be added to it.
     SettingsPanel& settingsPanel() { return settingsPanel_; }
     const FramePacer& pacer() const { return pacer_; }
@@ -217,6 +220,7 @@ class GameRuntime {
     UiRenderer ui_;
     Animation animation_;
     Particles particles_;
+    ScreenLens lens_;
     PanelFraming framing_;
     SignArrow signArrow_;
     std::unique_ptr<Engine> engine_;

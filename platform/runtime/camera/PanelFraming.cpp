@@ -37,12 +37,14 @@ const GameObject* shownBuilding(const Scene& scene, const CityFraming& city) {
 }
 
 // Where the far edge of the city's back row of parcels is drawn.
-std::optional<float> backRowEdge(const Scene& scene, glm::vec2 window, const CityFraming& city) {
+std::optional<float> backRowEdge(const Scene& scene, const ScreenLens& lens, glm::vec2 window,
+                                 const CityFraming& city) {
     for (const SceneObject& entry : scene.objects()) {
         if (entry.object->name() != city.backRowParcel) continue;
         glm::vec3 far = glm::vec3(worldMatrix(*entry.object) * glm::vec4(0, 0, 0, 1)) +
                         glm::vec3(0, 0, kParcelHalfDepth);
-        std::optional<glm::vec2> at = worldToScreen(cameraPose(scene.mainCamera()), far, window);
+        std::optional<glm::vec2> at =
+            worldToScreen(cameraPose(scene.mainCamera(), lens.lift()), far, window);
         return at ? std::optional(at->y) : std::nullopt;
     }
     return std::nullopt;
@@ -58,14 +60,15 @@ const UiBox* cityHint(const std::vector<UiBox>& boxes, const CityFraming& city) 
 
 }  // namespace
 
-float PanelFraming::wantedLift(const Scene& scene, const std::vector<UiBox>& boxes,
-                               const CanvasFit& fit, const CityFraming& city) const {
+float PanelFraming::wantedLift(const Scene& scene, const ScreenLens& lens,
+                               const std::vector<UiBox>& boxes, const CanvasFit& fit,
+                               const CityFraming& city) const {
     const float height = fit.window.y > 0 ? fit.window.y : 1;
     const UiBox* panel = boxNamed(boxes, city.buildingPanel);
     if (!panel) {
         // The city steps down below a hint that would cover its back row of parcels.
         const UiBox* hint = cityHint(boxes, city);
-        std::optional<float> row = hint ? backRowEdge(scene, fit.window, city) : std::nullopt;
+        std::optional<float> row = hint ? backRowEdge(scene, lens, fit.window, city) : std::nullopt;
         if (!row) return 0;
         const float unlifted = *row + lift_ * height;
         const float below = hint->min.y + hint->size.y + kHintGapCanvas * fit.scale;
@@ -73,7 +76,7 @@ float PanelFraming::wantedLift(const Scene& scene, const std::vector<UiBox>& box
     }
     const GameObject* building = shownBuilding(scene, city);
     if (!building) return 0;
-    std::optional<glm::vec2> at = screenPointOf(scene, *building, {}, fit.window);
+    std::optional<glm::vec2> at = screenPointOf(scene, lens, *building, {}, fit.window);
     if (!at) return lift_;  // off the screen: as it is
     // Where the building stands without the lift.
     const float y = at->y + lift_ * height;
@@ -84,9 +87,10 @@ float PanelFraming::wantedLift(const Scene& scene, const std::vector<UiBox>& box
     return std::clamp((y - target) / height, 0.0f, kMaxLift);
 }
 
-void PanelFraming::update(const Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit,
-                          float dt, const CityFraming& city) {
-    const float wanted = wantedLift(scene, boxes, fit, city);
+void PanelFraming::update(const Scene& scene, const ScreenLens& lens,
+                          const std::vector<UiBox>& boxes, const CanvasFit& fit, float dt,
+                          const CityFraming& city) {
+    const float wanted = wantedLift(scene, lens, boxes, fit, city);
     const float step = 1.0f - std::exp(-kFollowRate * std::max(dt, 0.0f));
     lift_ += (wanted - lift_) * step;
     moving_ = std::abs(wanted - lift_) > 1e-3f;

@@ -8,9 +8,6 @@ namespace spinville::runtime {
 
 namespace {
 
-// The scene's two camera places, as the game names them (none: the game's own lens).
-CameraPlaces places;
-
 // Half the width across an upright screen shows in the room, as the tangent of its angle: two
 // whole wheels (and a little margin) at the room's camera place.
 constexpr float kRoomHalfWidth = 0.2685f;
@@ -21,10 +18,6 @@ constexpr float kRoomTiltUp = 8.0f;
 constexpr float kUprightAspect = 0.7f;
 
 }  // namespace
-
-void useCameraPlaces(CameraPlaces named) {
-    places = std::move(named);
-}
 
 CameraPose roomLens(CameraPose pose, float roomShare, float aspect) {
     float upright = std::clamp((1.0f - aspect) / (1.0f - kUprightAspect), 0.0f, 1.0f);
@@ -37,10 +30,10 @@ CameraPose roomLens(CameraPose pose, float roomShare, float aspect) {
     return pose;
 }
 
-CameraPose screenCamera(const Scene& scene, float aspect) {
-    CameraPose pose = cameraPose(scene.mainCamera());
-    const GameObject* city = scene.find(places.city);
-    const GameObject* room = scene.find(places.room);
+CameraPose ScreenLens::pose(const Scene& scene, float aspect) const {
+    CameraPose pose = cameraPose(scene.mainCamera(), lift_);
+    const GameObject* city = scene.find(places_.city);
+    const GameObject* room = scene.find(places_.room);
     if (!scene.mainCamera() || !city || !room) return pose;
     float cityHeight = city->transform().position().y;
     float roomHeight = room->transform().position().y;

@@ -6,18 +6,34 @@
 // view then reaches further up and down), and tilted up so that the wheels sit in the middle
 // of the room between the top bar and the City button rather than high over the floor. On the
 // way between the city and the room the lens changes with the camera's height.
+#include <utility>
+
 #include "platform/runtime/app/Presentation.h"
 #include "platform/runtime/render/SceneMath.h"
 #include "platform/scene/Scene.h"
 
 namespace spinville::runtime {
 
-// Names the city's and the room's camera places for every lens taken from now on (one game
-// per process, as the view's lift): drawing, taps and screen points all follow it.
-void useCameraPlaces(CameraPlaces places);
+// The main camera as this screen shows it: the room's lens between the scene's two camera
+// places (none named: the game's own lens everywhere), and the view's lift while a building's
+// panel is open. The runtime keeps one for its game; drawing, taps and screen points all take
+// their pose from it.
+class ScreenLens {
+  public:
+    ScreenLens() = default;
+    explicit ScreenLens(CameraPlaces places) : places_(std::move(places)) {}
 
-// The main camera's pose with the lens for a view of `aspect` (width / height).
-CameraPose screenCamera(const Scene& scene, float aspect);
+    // Raises the view (see CameraPose::lift) for every pose taken from now on.
+    void setLift(float lift) { lift_ = lift; }
+    float lift() const { return lift_; }
+
+    // The main camera's pose with the lens for a view of `aspect` (width / height).
+    CameraPose pose(const Scene& scene, float aspect) const;
+
+  private:
+    CameraPlaces places_;
+    float lift_ = 0.0f;
+};
 
 // The room's lens for a camera `roomShare` of the way (0 to 1) from the city's height to the
 // room's, on a view of `aspect`.

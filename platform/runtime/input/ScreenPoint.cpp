@@ -5,8 +5,9 @@
 
 namespace spinville::runtime {
 
-std::optional<glm::vec2> screenPointOf(const Scene& scene, const GameObject& object,
-                                       const std::vector<UiBox>& boxes, glm::vec2 window) {
+std::optional<glm::vec2> screenPointOf(const Scene& scene, const ScreenLens& lens,
+                                       const GameObject& object, const std::vector<UiBox>& boxes,
+                                       glm::vec2 window) {
     if (!object.activeInHierarchy()) return std::nullopt;
     std::optional<glm::vec2> point;
     const SceneObject* entry = scene.entry(object);
@@ -15,17 +16,17 @@ std::optional<glm::vec2> screenPointOf(const Scene& scene, const GameObject& obj
             if (box.object == &object) point = box.min + box.size * 0.5f;
     } else {
         glm::vec3 centre = glm::vec3(worldMatrix(object) * glm::vec4(0, 0, 0, 1));
-        point = worldToScreen(screenCamera(scene, window.x / window.y), centre, window);
+        point = worldToScreen(lens.pose(scene, window.x / window.y), centre, window);
     }
     if (!point || point->x < 0 || point->y < 0 || point->x >= window.x || point->y >= window.y)
         return std::nullopt;
     return point;
 }
 
-std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const GameObject& object,
-                                           glm::vec2 window) {
+std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const ScreenLens& lens,
+                                           const GameObject& object, glm::vec2 window) {
     if (!object.activeInHierarchy()) return std::nullopt;
-    CameraPose camera = screenCamera(scene, window.x / window.y);
+    CameraPose camera = lens.pose(scene, window.x / window.y);
     glm::mat4 world = worldMatrix(object);
     glm::vec2 low(1e30f), high(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {

@@ -1,11 +1,12 @@
 #pragma once
 // Where an object of the scene is drawn on the screen, for tests that tap it as a player would:
 // a UI element's centre, a 3D object's collider centre (its position when it has no collider)
-// as the main camera shows it.
+// as the main camera shows it through `lens`.
 #include <optional>
 
 #include <glm/glm.hpp>
 
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/ui/UiLayout.h"
 #include "platform/scene/Scene.h"
 
@@ -14,8 +15,9 @@ namespace spinville::runtime {
 // In window points (CSS pixels in a page), origin top left; nullopt when the object is hidden,
 // behind the camera or outside the window of `window` points. `boxes` is the UI as last laid
 // out.
-std::optional<glm::vec2> screenPointOf(const Scene& scene, const GameObject& object,
-                                       const std::vector<UiBox>& boxes, glm::vec2 window);
+std::optional<glm::vec2> screenPointOf(const Scene& scene, const ScreenLens& lens,
+                                       const GameObject& object, const std::vector<UiBox>& boxes,
+                                       glm::vec2 window);
 
 // The rectangle a 3D object's shape (its unit box, placed by its transform) covers on the
 // screen, as {min, size} in window points; nullopt when it is hidden or partly behind the
@@ -23,7 +25,7 @@ std::optional<glm::vec2> screenPointOf(const Scene& scene, const GameObject& obj
 struct ScreenBounds {
     glm::vec2 min{0, 0}, size{0, 0};
 };
-std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const GameObject& object,
-                                           glm::vec2 window);
+std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const ScreenLens& lens,
+                                           const GameObject& object, glm::vec2 window);
 
 }  // namespace spinville::runtime

@@ -18,17 +18,9 @@ glm::mat4 worldMatrix(const GameObject& object) {
     return glm::scale(m, worldScale(object));
 }
 
-namespace {
-float viewLift = 0.0f;
-}  // namespace
-
-void setViewLift(float lift) {
-    viewLift = lift;
-}
-
-CameraPose cameraPose(const GameObject* camera) {
+CameraPose cameraPose(const GameObject* camera, float lift) {
     CameraPose pose;
-    pose.lift = viewLift;
+    pose.lift = lift;
     if (!camera) {
         pose.position = {0, 10, -10};
         pose.rotation = toGlm(quatFromEuler({45, 0, 0}));

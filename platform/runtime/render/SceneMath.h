@@ -34,12 +34,9 @@ struct CameraPose {
     float lift = 0.0f;
 };
 
-// The pose of the camera object, with the view's lift as last set; a default pose when there
-// is no camera.
-CameraPose cameraPose(const GameObject* camera);
-// Raises the main camera's view (see CameraPose::lift) for every pose taken from now on:
-// drawing, taps and screen points all follow it.
-void setViewLift(float lift);
+// The pose of the camera object with the view raised by `lift` (see CameraPose::lift); a
+// default pose when there is no camera.
+CameraPose cameraPose(const GameObject* camera, float lift = 0.0f);
 glm::mat4 viewMatrix(const CameraPose& camera);
 glm::mat4 projectionMatrix(const CameraPose& camera, float aspect);
 

@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
-#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/render/GlObjects.h"
 #include "platform/runtime/render/Meshes.h"
 
@@ -262,9 +261,9 @@ void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
     }
 }
 
-void SceneRenderer::prepare(const Scene& scene, const ModelShelf& models,
+void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const ModelShelf& models,
                             const Animation& animation, const Particles& particles, float aspect) {
-    camera_ = screenCamera(scene, aspect);
+    camera_ = camera;
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
     Frustum frustum(viewProj_);
     opaque_.clear();

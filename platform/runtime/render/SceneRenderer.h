@@ -28,10 +28,10 @@ class SceneRenderer {
 
     // Compiles the shaders and makes the buffers; false with `error` set when it cannot.
     bool init(std::string& error);
-    // Builds this frame's batches for a view of the given aspect ratio; the shapes' models
-    // come off `models`.
-    void prepare(const Scene& scene, const ModelShelf& models, const Animation& animation,
-                 const Particles& particles, float aspect);
+    // Builds this frame's batches as `camera` shows the scene on a view of the given aspect
+    // ratio; the shapes' models come off `models`.
+    void prepare(const Scene& scene, const CameraPose& camera, const ModelShelf& models,
+                 const Animation& animation, const Particles& particles, float aspect);
     // Draws the prepared frame into the bound framebuffer, `width` x `height` pixels.
     void draw(int width, int height);
 

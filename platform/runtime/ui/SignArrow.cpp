@@ -58,14 +58,15 @@ void drawArrow(ImDrawList* list, glm::vec2 centre, float radius, glm::vec2 direc
 
 }  // namespace
 
-void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit,
-                      const CityFraming& city) {
+void SignArrow::build(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
+                      const CanvasFit& fit, const CityFraming& city) {
     shownAt_.reset();
     const GameObject* sign = signForSale(scene, city);
     if (!sign || !city.inCity() || cityPanelShown(boxes, city) || glide_) return;
     const glm::vec2 window = fit.window;
     const glm::vec3 at = glm::vec3(worldMatrix(*sign) * glm::vec4(0, 0, 0, 1));
-    std::optional<glm::vec2> drawn = worldToScreen(cameraPose(scene.mainCamera()), at, window);
+    std::optional<glm::vec2> drawn =
+        worldToScreen(cameraPose(scene.mainCamera(), lens.lift()), at, window);
     if (!drawn) return;
     const float radius = kArrowCanvas * 0.5f * fit.scale;
     const float top = fit.toWindow({0, kTopCanvas}).y - fit.spareHeight;
@@ -88,16 +89,16 @@ void SignArrow::build(Scene& scene, const std::vector<UiBox>& boxes, const Canva
     drawArrow(ImGui::GetWindowDrawList(), centre, radius, *drawn - centre, ImGui::IsItemActive());
     ImGui::End();
     shownAt_ = centre;
-    if (released) startGlide(scene, at, window, city);
+    if (released) startGlide(scene, lens.lift(), at, window, city);
 }
 
 // The camera moves over the ground as a pan does, until the sign stands in the middle of the
 // view, as far as the pan's bounds allow.
-void SignArrow::startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window,
+void SignArrow::startGlide(Scene& scene, float lift, glm::vec3 sign, glm::vec2 window,
                            const CityFraming& city) {
     GameObject* camera = scene.mainCamera();
     if (!camera) return;
-    CameraPose pose = cameraPose(camera);
+    CameraPose pose = cameraPose(camera, lift);
     Ray middle = screenRay(pose, window * 0.5f, window);
     if (std::abs(middle.direction.y) < 1e-4f) return;
     const float t = (sign.y - middle.origin.y) / middle.direction.y;

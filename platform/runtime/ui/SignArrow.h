@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/runtime/app/Presentation.h"
+#include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/ui/UiLayout.h"
 #include "platform/scene/Scene.h"
 
@@ -17,9 +18,9 @@ namespace spinville::runtime {
 class SignArrow {
   public:
     // Builds the arrow while the sign for sale is off the screen in the city; a tap on it starts
-    // the glide. `boxes` is the UI as laid out this frame.
-    void build(Scene& scene, const std::vector<UiBox>& boxes, const CanvasFit& fit,
-               const CityFraming& city);
+    // the glide. `lens` is the screen's, `boxes` the UI as laid out this frame.
+    void build(Scene& scene, const ScreenLens& lens, const std::vector<UiBox>& boxes,
+               const CanvasFit& fit, const CityFraming& city);
     // Moves the camera along the glide; a press of the player's own ends it.
     void update(Scene& scene, float dt, bool pressed, const CityFraming& city);
     // Where the arrow is drawn, while it is.
@@ -31,7 +32,8 @@ class SignArrow {
         glm::vec3 from, to;
         float seconds = 0;
     };
-    void startGlide(Scene& scene, glm::vec3 sign, glm::vec2 window, const CityFraming& city);
+    void startGlide(Scene& scene, float lift, glm::vec3 sign, glm::vec2 window,
+                    const CityFraming& city);
 
     std::optional<glm::vec2> shownAt_;
     std::optional<Glide> glide_;

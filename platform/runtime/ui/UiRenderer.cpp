@@ -48,10 +48,6 @@ const Look kLooks[] = {
 
 using Icon = UiElement::Icon;
 
-bool hasDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // An amount's mark; the bolt takes `boltColour`, the others their own colours.
 void drawIcon(ImDrawList* list, Icon icon, glm::vec2 centre, float radius, ImU32 boltColour) {
     if (icon == Icon::Coin)
@@ -291,16 +287,14 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
-namespace {
-std::vector<DrawnControl> controlsThisFrame;
-}  // namespace
-
-void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
-    controlsThisFrame.push_back({std::move(name), min, size});
+// The list rides on the ImGui context (its user data), as every control is drawn into one.
+void keepControlsIn(std::vector<DrawnControl>* list) {
+    ImGui::GetIO().UserData = list;
 }
 
-const std::vector<DrawnControl>& drawnControls() {
-    return controlsThisFrame;
+void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
+    if (auto* list = static_cast<std::vector<DrawnControl>*>(ImGui::GetIO().UserData))
+        list->push_back({std::move(name), min, size});
 }
 
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
@@ -346,6 +340,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    ui::keepControlsIn(&controls_);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
         !ImGui_ImplOpenGL3_Init("#version 300 es")) {
         error = "cannot start the UI layer (Dear ImGui)";
@@ -410,7 +405,7 @@ void UiRenderer::processButton(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
-    ui::controlsThisFrame.clear();
+    controls_.clear();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -529,7 +524,7 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             } else if (element.icon != Icon::None) {
                 drawIcon(list, element.icon, min + size * 0.5f, std::min(size.x, size.y) * 0.45f,
                          rgba(element.color));
-            } else if (size.x == size.y && size.x >= 200 * s) {
+            } else if (element.standIn == UiElement::StandIn::House) {
                 housePicture(list, min, size, element.color);
             } else {
                 list->AddRectFilled(im(min), im(max), rgba(element.color), rounding);
@@ -557,7 +552,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             Icon icon = element.icon;
             if (shown(element.iconUnlessShown)) icon = Icon::None;
-            if (icon == Icon::Coin && !hasDigit(label->text)) icon = Icon::None;  // "MAX"
+            for (const std::string& notAnAmount : element.iconUnlessText)
+                if (label->text == notAnAmount) icon = Icon::None;
             glm::vec2 textMin = min, textSize = labelSize;
             // A label with a mark keeps the mark's place even while it has none, so that the
             // amount does not jump (the bolt image takes that place for power prices).
@@ -613,9 +609,9 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             }
             // Under one of the runtime's panels a close button is quiet: only that panel's
             // own X is red.
-            ui::ButtonLook look = !enabled || (dimmed_ && text == "X") ? ui::ButtonLook::Disabled
-                                  : text == "X"                        ? ui::ButtonLook::Close
-                                                                       : ui::ButtonLook::Action;
+            ui::ButtonLook look = !enabled || (dimmed_ && element.close) ? ui::ButtonLook::Disabled
+                                  : element.close                        ? ui::ButtonLook::Close
+                                                                         : ui::ButtonLook::Action;
             ui::buttonFace(list, min, max, look, hovered, held, s);
             float lip = std::min(10.0f * s, size.y * 0.1f);
             float sink = enabled && held ? lip * 0.7f : 0.0f;

@@ -19,6 +19,14 @@ struct ImDrawList;
 
 namespace spinville::runtime {
 
+namespace ui {
+// A control drawn in a frame, where it takes a press (for the test interface).
+struct DrawnControl {
+    std::string name;
+    glm::vec2 min{0, 0}, size{0, 0};  // window points
+};
+}  // namespace ui
+
 class UiRenderer {
   public:
     UiRenderer() = default;
@@ -66,6 +74,8 @@ class UiRenderer {
     // A panel is still sliding in: the frame rate stays up.
     bool animating() const { return animating_; }
     const std::vector<UiBox>& boxes() const { return boxes_; }
+    // The controls of the last frame built, the panels' and the advert's too.
+    const std::vector<ui::DrawnControl>& drawnControls() const { return controls_; }
 
   private:
     void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
@@ -96,6 +106,7 @@ class UiRenderer {
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
     std::vector<UiBox> boxes_;
+    std::vector<ui::DrawnControl> controls_;
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
@@ -123,13 +134,12 @@ void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float s
 // A button's face in its look: a raised face over a darker lip that sinks while held.
 void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
                 bool held, float scale);
-// The controls drawn in the current frame, where each takes a press (for the test interface).
-struct DrawnControl {
-    std::string name;
-    glm::vec2 min{0, 0}, size{0, 0};  // window points
-};
+// Notes a control drawn in the current frame of the current ImGui context, where it takes a
+// press, in the list that the context's maker keeps (see keepControlsIn); none without one.
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size);
-const std::vector<DrawnControl>& drawnControls();
+// The current ImGui context's list of the controls drawn (the UI renderer's list for the game's
+// context, which it clears as each frame begins); null: controls go unnoted.
+void keepControlsIn(std::vector<DrawnControl>* list);
 // A whole button with a centred text; true when released over it. A button smaller than a
 // fingertip grows about its centre (growToTouchSize).
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,

@@ -1,7 +1,8 @@
 #pragma once
-// The ten wheel slots of the hamster room: one row of constants per slot, read
-// by the wheel selection, the hamster purchase, the wheel upgrade and the wheel
-// purchase alike.
+// The ten wheel slots of the hamster room: one row of constants per slot, read by the wheel
+// selection, the hamster purchase, the wheel upgrade and the wheel purchase alike, and by the
+// room's scene generator (scripts/gen_hamster_scene.py reads the slot count, the tiers and the
+// markers' places from here).
 #include <array>
 #include <cstdint>
 #include <string>
