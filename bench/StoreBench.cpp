@@ -1,9 +1,10 @@
 // The cost of the game's write-through: one float property written through GameData, on the
 // save file (while its sync thread runs; also in a file that never fills) and on the in-memory
-// store, against SQLite in WAL mode
-// with one prepared autocommit upsert per write; and the cost of loading all 126 keys. The
-// write rows also report the median, 99th and 99.9th percentile of single writes (p50_ns,
-// p99_ns, p999_ns), each timed on its own.
+// store, against SQLite in WAL mode with one prepared autocommit upsert per write; the cost of
+// a frame's commit (the eight values of a wheel purchase into the save file as one record); and
+// the cost of loading all 126 keys. On the save file each write is a frame of its own, committed
+// untimed. The write and commit rows also report the median, 99th and 99.9th percentile of
+// single calls (p50_ns, p99_ns, p999_ns), each timed on its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -36,16 +37,20 @@ class QuietLog final : public Log {
     void warning(std::string_view) override {}
 };
 
-// Times each of `write`'s calls on its own and reports the percentiles of single calls.
-template <typename Write>
-void timeEachCall(benchmark::State& state, Write&& write) {
+void nothing() {}
+
+// Times each of `call`'s calls on its own and reports the percentiles of single calls; `after`
+// runs after each, untimed.
+template <typename Call, typename After = void (*)()>
+void timeEachCall(benchmark::State& state, Call&& call, After&& after = nothing) {
     using Clock = std::chrono::steady_clock;
     std::vector<int64_t> nanos;
     nanos.reserve(1 << 20);
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        write();
+        call();
         Clock::time_point end = Clock::now();
+        after();
         if (nanos.size() < nanos.capacity())
             nanos.push_back(
                 std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count());
@@ -67,10 +72,13 @@ void writeCoins(benchmark::State& state, KeyValueStore& store) {
     GameData::unload();
     GameData::load();
     float step = 1e-9f;
-    timeEachCall(state, [&] {
-        GameData::Coins = GameData::Coins + step;
-        benchmark::ClobberMemory();
-    });
+    timeEachCall(
+        state,
+        [&] {
+            GameData::Coins = GameData::Coins + step;
+            benchmark::ClobberMemory();
+        },
+        [&] { store.commit(); });
     GameData::attach(nullptr);
     GameData::unload();
 }
@@ -105,6 +113,55 @@ void BM_GameDataWrite_SaveFile_BetweenRebuilds(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDataWrite_SaveFile_BetweenRebuilds)
     ->Iterations(1 << 20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A wheel purchase's eight values written (untimed), then the frame's commit (timed).
+void commitPurchases(benchmark::State& state, KeyValueStore& store) {
+    int n = 0;
+    auto purchase = [&] {
+        ++n;
+        store.setFloat("Coins", 1e-3f / static_cast<float>(n));
+        store.setInt("Carksatildi", n);
+        store.setInt("Platform1", n % 5);
+        store.setFloat("Powerartis", static_cast<float>(n) * 1e-9f);
+        store.setFloat("Carkfiyat", static_cast<float>(n) * 2e-9f);
+        store.setInt("Cark1", n % 3);
+        store.setInt("HamsterSayisi", n % 7);
+        store.setInt("Hamsterlimit", n % 11);
+    };
+    purchase();
+    timeEachCall(
+        state, [&] { store.commit(); }, purchase);
+}
+
+void BM_FrameCommit_SaveFile(benchmark::State& state) {
+    ScratchDir dir{"bench-store"};
+    QuietLog log;
+    GameStore opened = openGameStore(dir.path(), log);
+    if (opened.notice) {
+        state.SkipWithError(opened.notice->c_str());
+        return;
+    }
+    commitPurchases(state, *opened.store);
+}
+BENCHMARK(BM_FrameCommit_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same in a file that holds all of them: a frame's commit between two rebuilds.
+void BM_FrameCommit_SaveFile_BetweenRebuilds(benchmark::State& state) {
+    ScratchDir dir{"bench-store"};
+    QuietLog log;
+    SaveFileOptions options;
+    options.minimumCapacity = size_t{96} << 20;
+    GameStore opened = openGameStore(dir.path(), log, options);
+    if (opened.notice) {
+        state.SkipWithError(opened.notice->c_str());
+        return;
+    }
+    commitPurchases(state, *opened.store);
+}
+BENCHMARK(BM_FrameCommit_SaveFile_BetweenRebuilds)
+    ->Iterations(1 << 18)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

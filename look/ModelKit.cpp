@@ -258,6 +258,21 @@ void ModelKit::contactShadow(glm::vec3 centre, float radius, int layers) {
     glow_ = keepGlow;
 }
 
+std::pair<glm::vec3, glm::vec3> ModelKit::bounds() const {
+    if (mesh_.vertices.empty()) return {glm::vec3(0), glm::vec3(0)};
+    glm::vec3 low = mesh_.vertices.front().position, high = low;
+    for (const MeshVertex& v : mesh_.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    return {low, high};
+}
+
+void ModelKit::liftUp(float height) {
+    for (MeshVertex& v : mesh_.vertices) v.position.y += height;
+    for (MovingPart& part : mesh_.parts) part.pivot.y += height;
+}
+
 Mesh ModelKit::finish(bool keepsScale, bool standsOnBase, bool paintable, float groundY) {
     float lowest = groundY;
     for (MeshVertex& v : mesh_.vertices) {

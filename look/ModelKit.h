@@ -4,6 +4,7 @@
 // Faces are turned outwards from the middle of the piece that makes them, so a piece never
 // shows its inside.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,6 +59,11 @@ class ModelKit {
 
     void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
     void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside);
+
+    // The box round every piece so far, as its lowest and highest corners.
+    std::pair<glm::vec3, glm::vec3> bounds() const;
+    // Lifts every piece so far (and its moving parts) by `height`, to stand on a new storey.
+    void liftUp(float height);
 
     // Bakes the ambient light (darker near the ground and low down), puts the see-through
     // vertices last, measures the radius and hands the mesh over.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "look/Buildings.h"
+#include "look/GrowthModels.h"
 #include "look/HamsterModels.h"
 #include "look/TownModels.h"
 
@@ -52,6 +53,15 @@ constexpr Model kModels[] = {
     {"shavings", room::shavings, kRoomProp},
     {"bowl", room::bowl, kRoomProp},
     {"tunnel", room::tunnel, kRoomProp},
+
+    {"lot0", [](ModelKit& k) { growth::lot(k, 0); }, kProp},
+    {"lot1", [](ModelKit& k) { growth::lot(k, 1); }, kProp},
+    {"lot2", [](ModelKit& k) { growth::lot(k, 2); }, kProp},
+    {"lot3", [](ModelKit& k) { growth::lot(k, 3); }, kProp},
+    {"field", growth::field, kProp},
+    {"pond", growth::pond, kProp},
+    {"hedge", growth::hedge, kProp},
+    {"copse", growth::copse, kProp},
 };
 
 Mesh make(const Model& model) {
@@ -63,6 +73,10 @@ Mesh make(const Model& model) {
 
 }  // namespace
 
+std::string grownModel(int building, int step) {
+    return "building" + std::to_string(building) + "+" + std::to_string(step);
+}
+
 void registerModels(ComponentRegistry& registry) {
     // "building1" ... "building25", as the scene's buildings and the panel's pictures name them.
     for (int n = 1; n <= kBuildingCount; ++n) {
@@ -71,6 +85,16 @@ void registerModels(ComponentRegistry& registry) {
     }
     for (const Model& model : kModels)
         registry.addModel(model.name, [&model] { return make(model); });
+    // Each building as it grows: building7+1 ... building7+4.
+    for (int n = 1; n <= kBuildingCount; ++n)
+        for (int step = 1; step <= growth::kSteps; ++step)
+            registry.addModel(grownModel(n, step), [n, step] {
+                ModelKit kit;
+                buildings::kLooks[n - 1].model(kit);
+                growth::addSteps(kit, step);
+                return kit.finish(kBuilding.keepsScale, kBuilding.standsOnBase, kBuilding.paintable,
+                                  kBuilding.groundY);
+            });
 }
 
 }  // namespace spinville::look

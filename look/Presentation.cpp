@@ -5,7 +5,9 @@
 #include "look/AwayTime.h"
 #include "look/BuildingKinds.h"
 #include "look/CityFraming.h"
+#include "look/Prompts.h"
 #include "look/RewardCaptions.h"
+#include "look/SceneLook.h"
 #include "look/SceneNames.h"
 #include "state/GameData.h"
 #include "state/Tutorial.h"
@@ -66,6 +68,10 @@ runtime::Presentation presentation() {
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
     p.cameraPlaces = {std::string(names::kCityCameraPlace), std::string(names::kRoomCameraPlace)};
+    p.prompts = prompts();
+    p.coins = coinCounter();
+    p.tapBoost = tapBoost();
+    p.sceneLook = sceneLook();
     p.fillBenchmarkGame = fillCityForBenchmark;
     // The city's frames first, then the hamster room's, entered as a tap on its building does.
     p.benchmarkSecondView = names::kHamsterBuilding;

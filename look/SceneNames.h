@@ -5,6 +5,7 @@
 // object fails the suite rather than silently losing its caption.
 #include <string_view>
 
+#include "state/BuildingTable.h"
 #include "state/Tutorial.h"
 #include "state/WheelSlots.h"
 
@@ -36,6 +37,25 @@ inline constexpr std::string_view kCityCameraPlace = "sehircamerapos";
 inline constexpr std::string_view kRoomCameraPlace = "hamstercamerapos";
 inline constexpr std::string_view kHamsterBuilding = "hamsterBuilding";
 
+// What the screen marks and shows: the coin counter and the two rates the tap boost raises,
+// the way back to the city, the buttons that play an advert or pay for something, the buy
+// signs buy1 ... buy25, the wheels carkTS (tier T, slot S), the parcels' plates parsel1 ...
+// parsel21 and the buildings' tags Bina1 ... Bina25.
+inline constexpr std::string_view kCoinCounter = "goldText";
+inline constexpr std::string_view kCoinRate = "coinArtisMiktari";
+inline constexpr std::string_view kPowerRate = "powerArtisMiktari";
+inline constexpr std::string_view kCityButton = "sehirButton";
+inline constexpr std::string_view kUpgradeButton = "upgradeButton";
+inline constexpr std::string_view kTenLevelsButton = "reklamUpgradeButton";
+inline constexpr std::string_view kHamsterBuyButton = "hamsterSatinal";
+inline constexpr std::string_view kWheelUpgradeButton = "carkGelistir";
+inline constexpr std::string_view kWheelBuyButton = "CarkBuy";
+inline constexpr std::string_view kBuySignPrefix = "buy";
+inline constexpr std::string_view kWheelPrefix = "cark";
+inline constexpr std::string_view kPlatePrefix = "parsel";
+inline constexpr int kPlates = 21;
+inline constexpr std::string_view kBuildingTagPrefix = "Bina";
+
 // What a name is in the scene: an object's name, a tag, a shape's model, or a numbered family
 // of objects (prefix1 ... prefixN).
 struct SceneName {
@@ -65,6 +85,17 @@ inline constexpr SceneName kAll[] = {
     {SceneName::Kind::Object, kCityCameraPlace},
     {SceneName::Kind::Object, kRoomCameraPlace},
     {SceneName::Kind::Object, kHamsterBuilding},
+    {SceneName::Kind::Object, kCoinCounter},
+    {SceneName::Kind::Object, kCoinRate},
+    {SceneName::Kind::Object, kPowerRate},
+    {SceneName::Kind::Object, kCityButton},
+    {SceneName::Kind::Object, kUpgradeButton},
+    {SceneName::Kind::Object, kTenLevelsButton},
+    {SceneName::Kind::Object, kHamsterBuyButton},
+    {SceneName::Kind::Object, kWheelUpgradeButton},
+    {SceneName::Kind::Object, kWheelBuyButton},
+    {SceneName::Kind::Family, kBuySignPrefix, kBuildingCount},
+    {SceneName::Kind::Family, kPlatePrefix, kPlates},
 };
 
 // The number of `name` in the family `prefix` (tabela7: 7); 0 when it is not one of them

@@ -226,6 +226,8 @@ void ScriptRunner::execute(std::string_view line) {
         if (c.needsGame && !engine_)
             bad(std::string(c.name) + " needs a running game (launch first)");
         (this->*c.run)(words);
+        // What a command wrote outside a frame reaches the save as one unit, as a frame does.
+        store_->commit();
         return;
     }
     bad("unknown command \"" + std::string(*name) + "\"");
@@ -331,6 +333,7 @@ void ScriptRunner::runFrame(float dt) {
     moveClock(step, "frame");
     headless_.input.beginFrame();
     engine_->frame(dt);
+    store_->commit();
 }
 
 void ScriptRunner::frame(Words& w) {

@@ -201,7 +201,11 @@
   function takeOver() {
     if (state === "left") {
       // This page's game was stopped: a fresh page takes over and reads the save anew.
-      sessionStorage.setItem(TAKE_KEY, "1");
+      try {
+        sessionStorage.setItem(TAKE_KEY, "1");
+      } catch (e) {
+        // Storage blocked for the site: the fresh page waits its turn instead.
+      }
       location.reload();
       return;
     }
@@ -280,8 +284,14 @@
     playUnguarded("it has no Web Locks");
     return;
   }
-  if (sessionStorage.getItem(TAKE_KEY)) {
-    sessionStorage.removeItem(TAKE_KEY);
+  // A page whose storage is blocked for the site cannot read sessionStorage either.
+  let takeHere = false;
+  try {
+    takeHere = Boolean(sessionStorage.getItem(TAKE_KEY));
+    if (takeHere) sessionStorage.removeItem(TAKE_KEY);
+  } catch (e) {
+  }
+  if (takeHere) {
     waitInQueue();
     takeOver();
     return;

@@ -126,56 +126,207 @@ std::optional<StoredValue> decodeStoredText(const std::string& text) {
     }
 }
 
-BrowserStore::BrowserStore(TextStorage& storage, Log& log, Notice notice)
-    : KeyValueStore(log), storage_(storage), notice_(std::move(notice)) {
-    for (const std::string& full : gameKeys()) {
-        std::string key = full.substr(kPrefix.size());
-        std::optional<std::string> text = storage_.get(full);
-        std::optional<StoredValue> value = text ? decodeStoredText(*text) : std::nullopt;
+std::string unusedKey(TextStorage& storage, const std::string& base) {
+    std::string key = base;
+    for (int n = 2; storage.get(key); ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
+BrowserStore::BrowserStore(SaveDatabase& database, OpenedSave opened, TextStorage& legacy, Log& log,
+                           Notice notice)
+    : KeyValueStore(log), database_(database), legacy_(legacy), notice_(std::move(notice)) {
+    std::vector<std::string> old = legacyKeys();
+    if (opened.refused) {
+        // The earlier form's entries are played from, and left where they are.
+        refused_ = true;
+        std::vector<std::pair<std::string, std::string>> records;
+        for (const std::string& full : old)
+            if (std::optional<std::string> text = legacy_.get(full))
+                records.emplace_back(full.substr(kPrefix.size()), std::move(*text));
+        load(records);
+        log_.warning(kStorageRefusedNotice);
+        openNotice_ = kStorageRefusedNotice;
+        return;
+    }
+    if (!opened.records.empty() || old.empty()) {
+        load(opened.records);
+        // Entries of the earlier form beside a save in the database were moved already.
+        for (const std::string& full : old) legacy_.remove(full);
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> records;
+    for (const std::string& full : old)
+        if (std::optional<std::string> text = legacy_.get(full))
+            records.emplace_back(full.substr(kPrefix.size()), std::move(*text));
+    load(records);
+    log_.plain("The saved game moves from localStorage to the page's database.");
+    migrating_ = true;
+    wholeNeeded_ = true;
+    send(false);
+}
+
+void BrowserStore::load(const std::vector<std::pair<std::string, std::string>>& records) {
+    for (const auto& [key, text] : records) {
+        std::optional<StoredValue> value = decodeStoredText(text);
         if (!value) {
             log_.warning("Stored setting \"" + key +
                          "\" is not a value the game writes; it reads as missing.");
-            openNotice_ = kDamagedEntriesNotice;
+            if (!openNotice_) openNotice_ = kDamagedEntriesNotice;
             continue;
         }
-        values_.emplace(std::move(key), std::move(*value));
+        values_.insert_or_assign(key, std::move(*value));
     }
+    committed_ = values_;
 }
 
-std::vector<std::string> BrowserStore::gameKeys() {
+std::vector<std::string> BrowserStore::legacyKeys() {
     std::vector<std::string> keys;
-    for (std::string& k : storage_.keys())
+    for (std::string& k : legacy_.keys())
         if (k.size() > kPrefix.size() && k.compare(0, kPrefix.size(), kPrefix) == 0)
             keys.push_back(std::move(k));
     return keys;
 }
 
-bool BrowserStore::put(const std::string& key, const StoredValue& value) {
-    return storage_.set(kPrefix + key, encodeStoredText(value));
-}
-
-void BrowserStore::wrote(const std::string& key, bool ok) {
-    if (ok) {
-        unsaved_.erase(key);
-        return;
-    }
-    if (unsaved_.empty()) {
-        log_.warning(kStorageFullNotice);
-        if (notice_) notice_(kStorageFullNotice);
-    }
-    unsaved_.insert(key);
+BrowserStore::Keeping BrowserStore::keeping() const {
+    if (refused_) return Keeping::Refused;
+    return behind_ ? Keeping::Behind : Keeping::Saved;
 }
 
 void BrowserStore::write(std::string_view key, const StoredValue& value) {
     std::string k(key);
-    wrote(k, put(k, value));
+    changed_.insert(k);
     values_.insert_or_assign(std::move(k), value);
 }
 
+void BrowserStore::commit() {
+    endFrame();
+    // A save that is behind is tried again now and then, not every frame.
+    if (behind_ && ++commitsSinceTry_ < kRetryEveryCommits) return;
+    send(false);
+}
+
+void BrowserStore::endFrame() {
+    if (replacedSinceCommit_) {
+        committed_ = values_;
+        unsent_.clear();
+        wholeNeeded_ = true;
+    } else {
+        for (const std::string& key : changed_) {
+            auto it = values_.find(key);
+            if (it == values_.end()) continue;
+            committed_.insert_or_assign(it->first, it->second);
+            if (!wholeNeeded_) unsent_[key] = encodeStoredText(it->second);
+        }
+    }
+    changed_.clear();
+    replacedSinceCommit_ = false;
+}
+
+void BrowserStore::flush() {
+    endFrame();
+    if (inFlight_ >= kMostOnTheWay)
+        pauseWaiting_ = true;
+    else
+        send(true);
+}
+
+void BrowserStore::hold(bool held) {
+    held_ = held;
+    if (!held_) send(pauseWaiting_);
+}
+
+void BrowserStore::send(bool pause) {
+    // Only what is new goes: the transactions on their way need no second copy.
+    if (refused_ || stopped_ || held_ || (!wholeNeeded_ && unsent_.empty())) return;
+    // Frames go one transaction at a time. A pause does not wait for the one on its way (the
+    // page may be gone before it ends): it sends everything since the last transaction that
+    // ended, so that the database holds one frame's end whichever of the two fails.
+    if (inFlight_ > 0 && (!pause || inFlight_ >= kMostOnTheWay)) return;
+    if (inFlight_ == 0) {
+        onTheWay_.clear();
+        onTheWayWhole_ = false;
+    }
+    for (auto& [key, text] : unsent_) onTheWay_[key] = std::move(text);
+    onTheWayWhole_ = onTheWayWhole_ || wholeNeeded_;
+    std::vector<SaveDatabase::Change> changes;
+    if (onTheWayWhole_) {
+        for (const auto& [key, value] : committed_)
+            changes.push_back({key, encodeStoredText(value)});
+    } else {
+        for (const auto& [key, text] : onTheWay_) changes.push_back({key, text});
+    }
+    commitsSinceTry_ = 0;
+    unsent_.clear();
+    wholeNeeded_ = false;
+    ++inFlight_;
+    migrationOnTheWay_.push_back(migrating_ && onTheWayWhole_);
+    database_.send(onTheWayWhole_, changes, pause);
+}
+
+void BrowserStore::fellBehind(const char* notice) {
+    // A failed transaction changed nothing: the next one writes everything.
+    wholeNeeded_ = true;
+    unsent_.clear();
+    if (behind_ == notice) return;  // told once while the save is behind for it
+    behind_ = notice;
+    log_.warning(notice);
+    if (notice_) notice_(notice);
+}
+
+void BrowserStore::transactionEnded(SaveDatabase::Outcome outcome) {
+    if (inFlight_ == 0) return;
+    --inFlight_;
+    const bool heldMigration = migrationOnTheWay_.front();
+    migrationOnTheWay_.pop_front();
+    if (stopped_) return;
+    using Outcome = SaveDatabase::Outcome;
+    switch (outcome) {
+        case Outcome::Done:
+            if (heldMigration && migrating_) {
+                for (const std::string& full : legacyKeys()) legacy_.remove(full);
+                migrating_ = false;
+            }
+            if (behind_ && !wholeNeeded_) {
+                behind_ = nullptr;
+                log_.plain(kSavedAgainNotice);
+                if (notice_) notice_(kSavedAgainNotice);
+            }
+            if (rewritingCleared_ && !wholeNeeded_) {
+                rewritingCleared_ = false;
+                log_.plain(kSaveClearedNotice);
+                if (notice_) notice_(kSaveClearedNotice);
+            }
+            break;
+        case Outcome::Full:
+            fellBehind(kStorageFullNotice);
+            break;
+        case Outcome::Refused:
+            fellBehind(kStorageRefusedNotice);
+            break;
+        case Outcome::Gone:
+            databaseGone();
+            return;
+    }
+    const bool pause = pauseWaiting_;
+    pauseWaiting_ = false;
+    // Behind, the next try waits for its turn (a pause tries at once).
+    if (outcome == Outcome::Done || pause) send(pause);
+}
+
+void BrowserStore::databaseGone() {
+    if (refused_ || stopped_) return;
+    log_.warning("The page's saved game was removed while the game played; it is written again.");
+    rewritingCleared_ = true;
+    wholeNeeded_ = true;
+    unsent_.clear();
+    send(false);
+}
+
 bool BrowserStore::deleteAll() {
-    for (const std::string& k : gameKeys()) storage_.remove(k);
+    for (const std::string& k : legacyKeys()) legacy_.remove(k);
     values_.clear();
-    unsaved_.clear();
+    changed_.clear();
+    replacedSinceCommit_ = true;
     return true;
 }
 
@@ -188,20 +339,10 @@ std::vector<StoredEntry> BrowserStore::entries() {
 }
 
 bool BrowserStore::replaceAll(const std::vector<StoredEntry>& entries) {
-    auto writeAll = [this](const auto& list) {
-        for (const std::string& k : gameKeys()) storage_.remove(k);
-        for (const auto& [key, value] : list)
-            if (!put(key, value)) return false;
-        return true;
-    };
-    if (writeAll(entries)) {
-        values_ = {entries.begin(), entries.end()};
-        unsaved_.clear();
-        return true;
-    }
-    // What was there before fitted, and fits again once the new entries are gone.
-    writeAll(values_);
-    return false;
+    values_ = {entries.begin(), entries.end()};
+    changed_.clear();
+    replacedSinceCommit_ = true;
+    return true;
 }
 
 }  // namespace spinville

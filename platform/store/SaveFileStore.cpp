@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -281,9 +283,9 @@ size_t SaveFileStore::entriesSize(const StoredEntries& entries) {
     return size;
 }
 
-// The value to write under `key`, or nullptr (with a warning) when the write would make the
+// The entry to write under `key`, or nullptr (with a warning) when the write would make the
 // saved game larger than one record holds: the reader would refuse that file.
-StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
+StoredEntries::value_type* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
     if (!storable(key)) return nullptr;
     auto it = entries_.find(key);
     size_t before =
@@ -298,72 +300,91 @@ StoredValue* SaveFileStore::slotFor(std::string_view key, size_t valueSize) {
     }
     entriesSize_ = total;
     if (it == entries_.end()) it = entries_.emplace(std::string(key), StoredValue{}).first;
-    return &it->second;
+    return &*it;
 }
 
+// In memory at once, for every read; in the file at the next commit.
 void SaveFileStore::write(std::string_view key, const StoredValue& value) {
-    if (value.type == StoredValue::Type::Text) {
-        StoredValue* v = slotFor(key, 1 + value.text.size());
-        if (!v) return;
-        *v = value;
-        appendText(key, value.text);
-        return;
-    }
-    StoredValue* v = slotFor(key, stored_encoding::kNumberSize);
-    if (!v) return;
-    *v = value;
-    v->text.clear();
-    unsigned char bytes[stored_encoding::kNumberSize];
-    if (value.type == StoredValue::Type::Int)
-        stored_encoding::encodeInt(value.intValue, bytes);
-    else
-        stored_encoding::encodeFloat(value.floatValue, bytes);
-    appendSet(key, bytes, sizeof bytes);
+    const bool text = value.type == StoredValue::Type::Text;
+    StoredEntries::value_type* entry =
+        slotFor(key, text ? 1 + value.text.size() : stored_encoding::kNumberSize);
+    if (!entry) return;
+    entry->second = value;
+    if (!text) entry->second.text.clear();
+    touch(entry);
 }
 
-// The sequence number rises only once there is room: a rebuild writes the contents (with this
-// write already in them) under the number before, so that the record that follows comes after it.
-void SaveFileStore::appendSet(std::string_view key, const unsigned char* value, size_t size) {
-    size_t n = save_format::setRecordSize(key, size);
-    unsigned char* out = reserve(n);
-    ++sequence_;
-    if (out) {
-        save_format::writeSetRecord(out, file_->seed, sequence_, key, value, size);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
-    }
+// A frame that writes a few keys again and again (a loop without frames, say) keeps the list
+// of its keys to about the size of the contents.
+void SaveFileStore::touch(StoredEntries::value_type* entry) {
+    touched_.push_back(entry);
+    if (touched_.size() <= 2 * entries_.size() + 64) return;
+    std::sort(touched_.begin(), touched_.end(), std::less<save_format::FrameEntry>());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
 }
 
-void SaveFileStore::appendText(std::string_view key, std::string_view text) {
-    size_t n = save_format::setRecordSize(key, 1 + text.size());
-    unsigned char* out = reserve(n);
+void SaveFileStore::commit() {
+    if (touched_.empty()) return;
+    std::sort(touched_.begin(), touched_.end(), std::less<save_format::FrameEntry>());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    appendFrame();
+    touched_.clear();
+}
+
+// The frame's keys as one record: one key as an 'S' record, more as an 'F' record. Without room
+// nothing of the frame is written, and saving pauses.
+void SaveFileStore::appendFrame() {
+    size_t entriesSize = 0;
+    for (save_format::FrameEntry e : touched_)
+        entriesSize += save_format::entrySize(e->first.size(), encodedSize(e->second));
+    const auto& [key, value] = *touched_.front();
+    const bool single = touched_.size() == 1;
+    size_t n = single ? save_format::setRecordSize(key, encodedSize(value))
+                      : save_format::frameRecordSize(entriesSize);
     ++sequence_;
-    if (out) {
-        save_format::writeSetTextRecord(out, file_->seed, sequence_, key, text);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
+    unsigned char* out = reserveUnit(n);
+    if (!out) return;
+    if (!single) {
+        save_format::writeFrameRecord(out, file_->seed, sequence_, touched_.data(), touched_.size(),
+                                      entriesSize);
+    } else if (value.type == StoredValue::Type::Text) {
+        save_format::writeSetTextRecord(out, file_->seed, sequence_, key, value.text);
+    } else {
+        unsigned char bytes[stored_encoding::kNumberSize];
+        if (value.type == StoredValue::Type::Int)
+            stored_encoding::encodeInt(value.intValue, bytes);
+        else
+            stored_encoding::encodeFloat(value.floatValue, bytes);
+        save_format::writeSetRecord(out, file_->seed, sequence_, key, bytes, sizeof bytes);
     }
+    file_->end.store(file_->end.load(std::memory_order_relaxed) + n, std::memory_order_release);
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
 }
 
 void SaveFileStore::appendAll() {
-    if (!file_) {
-        ++sequence_;
-        return;
-    }
-    size_t size = save_format::allRecord(file_->seed, sequence_ + 1, entries_).size();
-    unsigned char* out = reserve(size);
     ++sequence_;
-    if (out) {
-        // A rebuild inside reserve() changed the file and so the checksum seed.
-        std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
-        save_format::copyRecord(out, record);
-        file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
-                         std::memory_order_release);
-        written_.store(sequence_, std::memory_order_release);
-        dirty_.store(true, std::memory_order_relaxed);
-    }
+    if (!file_) return;
+    std::string record = save_format::allRecord(file_->seed, sequence_, entries_);
+    unsigned char* out = reserveUnit(record.size());
+    if (!out) return;
+    save_format::copyRecord(out, record);
+    file_->end.store(file_->end.load(std::memory_order_relaxed) + record.size(),
+                     std::memory_order_release);
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
+}
+
+// Room for the record of the unit numbered sequence_ (a frame, an erase, a replace); nullptr
+// when nothing of it is to be written: there is no room (saving paused), or the file was
+// rebuilt for it and opens with the contents, the unit in them, under the unit's own number.
+unsigned char* SaveFileStore::reserveUnit(size_t size) {
+    std::shared_ptr<File> before = file_;
+    unsigned char* out = reserve(size);
+    if (!out || file_ == before) return out;
+    written_.store(sequence_, std::memory_order_release);
+    dirty_.store(true, std::memory_order_relaxed);
+    return nullptr;
 }
 
 // Room for `size` more bytes at the end of the file, rebuilding it when it is full; nullptr
@@ -457,7 +478,7 @@ void SaveFileStore::playOn(std::shared_ptr<File> file) {
         syncing_ = file;
     }
     file_ = std::move(file);
-    synced_.store(sequence_, std::memory_order_release);
+    raiseSynced(sequence_);
 }
 
 // The data file built afresh from the game in memory, synced, and renamed into place.
@@ -500,7 +521,7 @@ void SaveFileStore::catchUp() {
         return;
     }
     if (writeSnapshot(paths_.data(), entries_, sequence_, &error)) {
-        synced_.store(sequence_, std::memory_order_release);
+        raiseSynced(sequence_);
         refreshGoodCopies();
     }
 }
@@ -551,6 +572,7 @@ bool SaveFileStore::lockAgain(std::string* error) {
 // room's controller and its camera each see the Delete key) make one reset: the second finds
 // nothing more to erase, or the same refusal, which is not told again.
 bool SaveFileStore::deleteAll() {
+    commit();  // the frame so far, then the erase on its own
     if (entries_.empty()) return true;
     if (file_) {
         std::string error;
@@ -575,6 +597,7 @@ bool SaveFileStore::deleteAll() {
 
 // Refused, the contents as they were, when the new contents cannot reach the disk.
 bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
+    commit();  // the frame so far, then the new contents on their own
     for (const StoredEntry& e : entries)
         if (e.first.size() > save_format::kMaxKeySize) return false;
     if (!file_) return false;
@@ -597,6 +620,7 @@ bool SaveFileStore::replaceAll(const std::vector<StoredEntry>& entries) {
 // ---- durability ---------------------------------------------------------------------------
 
 void SaveFileStore::flush() {
+    commit();
     if (file_ && linkCount(file_->fd) == 0) writeAgain(0);
     if (sequence_ == flushedSequence_) return;
     flushedSequence_ = sequence_;
@@ -607,7 +631,7 @@ void SaveFileStore::flush() {
                      std::string(std::strerror(errno)));
         return;
     }
-    synced_.store(sequence_, std::memory_order_release);
+    raiseSynced(sequence_);
     refreshGoodCopies();
 }
 
@@ -676,6 +700,16 @@ void SaveFileStore::makeSpare() {
     spare_ = std::move(spare);
 }
 
+// The game's thread and the sync thread each say how far a sync of theirs reached; one that
+// finishes later may have reached less.
+void SaveFileStore::raiseSynced(uint64_t sequence) {
+    uint64_t now = synced_.load(std::memory_order_relaxed);
+    while (now < sequence &&
+           !synced_.compare_exchange_weak(now, sequence, std::memory_order_release,
+                                          std::memory_order_relaxed)) {
+    }
+}
+
 bool SaveFileStore::nextFileReady() {
     std::lock_guard lock(mutex_);
     return spare_ != nullptr;
@@ -713,7 +747,7 @@ void SaveFileStore::syncLoop() {
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {
             fileSynced = file->sync();
-            if (fileSynced) synced_.store(written, std::memory_order_release);
+            if (fileSynced) raiseSynced(written);
             file->prepareEnd();
             if (!rename && linkCount(file->fd) == 0)
                 file->unlinked.store(true, std::memory_order_relaxed);

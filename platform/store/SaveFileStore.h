@@ -1,22 +1,26 @@
 #pragma once
-// The saved game on disk: every key in memory, and every write appended at once as one record
-// to the save file (SaveFormat.h), which is mapped into memory.
+// The saved game on disk: every key in memory, and the writes of each frame appended as one
+// record to the save file (SaveFormat.h), which is mapped into memory.
 //
-// A write costs a map update and a copy into the mapped file: a killed process keeps every write
-// that returned (the operating system holds the pages), and a thread of its own syncs the file
-// to the disk twice a second after a write, up to its last byte, then writes how far into a
-// sync mark; a power cut loses at most what came after. The file is only ever one this store
+// A write costs a map update and a note of its key; commit() (the end of a frame) copies the
+// keys the frame wrote into the mapped file as one record, so that the save holds a frame whole
+// or not at all. A killed process keeps every frame that was committed (the operating system
+// holds the pages), and a thread of its own syncs the file to the disk twice a second after a
+// commit, up to its last record, then writes how far into a sync mark (always the end of a
+// frame); a power cut loses at most what came after. The file is only ever one this store
 // built itself: at open the contents are read (and checked) first, then a fresh file is written,
 // synced and renamed into place. Its size follows the contents. When it is full, the contents go
 // into the next file, which the sync thread made ready beforehand (else one is built at once);
-// the sync thread syncs it and renames it over the data file. A rebuild without room pauses
-// saving until the next pause, which writes the file again.
+// the sync thread syncs it and renames it over the data file. Rebuilds happen only at a commit,
+// so a new file opens with the contents at the end of a frame. A rebuild without room pauses
+// saving (the frame's record is not written) until the next pause, which writes the file again.
 //
-// flush() (at a pause and at a normal exit) syncs at once and, in a store that opened cleanly,
-// refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll() first keeps
-// what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A data
-// file that lost its name while the game ran (its folder removed) is written again from memory,
-// with the folder and its lock.
+// flush() (at a pause and at a normal exit) commits, syncs at once and, in a store that opened
+// cleanly, refreshes the two good copies: good-1.sav (the newest) and good-2.sav. deleteAll()
+// and replaceAll() commit the frame so far, then are a unit of their own. deleteAll() first
+// keeps what it erases in before-reset.sav, and erases nothing when that copy cannot be kept. A
+// data file that lost its name while the game ran (its folder removed) is written again from
+// memory, with the folder and its lock.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -25,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/services/Log.h"
 #include "platform/store/GameStore.h"
@@ -72,6 +77,7 @@ class SaveFileStore final : public KeyValueStore {
 
     std::optional<StoredValue> read(std::string_view key) override;
     void write(std::string_view key, const StoredValue& value) override;
+    void commit() override;
     bool deleteAll() override;
     std::vector<StoredEntry> entries() override;
     bool replaceAll(const std::vector<StoredEntry>& entries) override;
@@ -83,8 +89,9 @@ class SaveFileStore final : public KeyValueStore {
     // refreshed (once each), or that a reset was refused; called on the game's thread from
     // inside a write, a flush or a reset.
     void onProblem(std::function<void(const std::string&)> show) { showProblem_ = std::move(show); }
+    // The sequence number of the last unit committed (a frame, an erase, a replace).
     uint64_t sequence() const { return sequence_; }
-    // The sequence number of the last write the sync thread has seen reach the disk.
+    // The sequence number of the last unit the sync thread has seen reach the disk.
     uint64_t syncedSequence() const { return synced_.load(std::memory_order_acquire); }
     // Whether the file the next rebuild moves into is ready (the sync thread makes it).
     bool nextFileReady();
@@ -102,11 +109,12 @@ class SaveFileStore final : public KeyValueStore {
                                            bool sync, std::string* error);
     bool storable(std::string_view key);
     static size_t entriesSize(const StoredEntries& entries);
-    StoredValue* slotFor(std::string_view key, size_t valueSize);
-    void appendSet(std::string_view key, const unsigned char* value, size_t size);
-    void appendText(std::string_view key, std::string_view text);
+    StoredEntries::value_type* slotFor(std::string_view key, size_t valueSize);
+    void touch(StoredEntries::value_type* entry);
+    void appendFrame();
     void appendAll();
     unsigned char* reserve(size_t size);
+    unsigned char* reserveUnit(size_t size);
     bool rebuild(size_t room);
     void playOn(std::shared_ptr<File> file);
     bool buildAgain(std::string* error, size_t room);
@@ -117,6 +125,7 @@ class SaveFileStore final : public KeyValueStore {
     void refreshGoodCopies();
     bool handOver(size_t room);
     void makeSpare();
+    void raiseSynced(uint64_t sequence);
     void startSyncThread();
     void syncLoop();
     void waitForRename();
@@ -124,6 +133,8 @@ class SaveFileStore final : public KeyValueStore {
     SavePaths paths_;
     StoredEntries entries_;
     size_t entriesSize_;  // of entries_ in a record of the whole contents
+    // The keys written since the last commit (perhaps some twice), in entries_.
+    std::vector<save_format::FrameEntry> touched_;
     uint64_t sequence_;
     uint64_t flushedSequence_;
     SaveFileOptions options_;
@@ -147,7 +158,7 @@ class SaveFileStore final : public KeyValueStore {
     bool spareWanted_ = true;        // no spare yet since the last rebuild
     bool stopping_ = false;
     std::atomic<bool> dirty_{false};
-    std::atomic<uint64_t> written_{0};  // the sequence number of the last write in the file
+    std::atomic<uint64_t> written_{0};  // the sequence number of the last record in the file
     std::atomic<uint64_t> synced_{0};
     std::thread syncThread_;
 };

@@ -13,7 +13,8 @@ namespace spinville::save_format {
 namespace {
 
 constexpr char kMagic[8] = {'S', 'P', 'I', 'N', 'S', 'A', 'V', 'E'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
+constexpr uint32_t kMarkedVersion = 2;  // the first with sync marks
 constexpr uint32_t kFirstVersion = 1;
 constexpr size_t kFirstHeaderSize = 32;
 
@@ -73,7 +74,8 @@ unsigned char* writeBodyPrefix(unsigned char* out, uint64_t sequence, unsigned c
 // Reads the operands of one body into `entries`; false when they do not parse.
 class BodyReader {
   public:
-    BodyReader(const unsigned char* body, size_t size) : at_(body), end_(body + size) {}
+    BodyReader(const unsigned char* body, size_t size, bool frames)
+        : at_(body), end_(body + size), frames_(frames) {}
 
     bool apply(StoredEntries& entries) {
         at_ += 8;
@@ -86,10 +88,27 @@ class BodyReader {
             entries.insert_or_assign(std::move(key), std::move(*value));
             return true;
         }
-        if (op != kAllOp || left() < 4) return false;
+        if (op == kFrameOp && frames_) {
+            // Merged only once the whole record parsed: a frame lands whole or not at all.
+            StoredEntries written;
+            if (!readEntries(written)) return false;
+            written.merge(entries);
+            entries = std::move(written);
+            return true;
+        }
+        StoredEntries all;
+        if (op != kAllOp || !readEntries(all)) return false;
+        entries = std::move(all);
+        return true;
+    }
+
+  private:
+    size_t left() const { return static_cast<size_t>(end_ - at_); }
+    // A count, then each key and value, up to the end of the body.
+    bool readEntries(StoredEntries& into) {
+        if (left() < 4) return false;
         uint32_t count = get32(at_);
         at_ += 4;
-        StoredEntries all;
         for (uint32_t i = 0; i < count; ++i) {
             std::string key;
             if (!readKey(key) || left() < 4) return false;
@@ -99,15 +118,10 @@ class BodyReader {
             auto value = stored_encoding::decode(at_, size);
             if (!value) return false;
             at_ += size;
-            all.insert_or_assign(std::move(key), std::move(*value));
+            into.insert_or_assign(std::move(key), std::move(*value));
         }
-        if (at_ != end_) return false;
-        entries = std::move(all);
-        return true;
+        return at_ == end_;
     }
-
-  private:
-    size_t left() const { return static_cast<size_t>(end_ - at_); }
     bool readKey(std::string& key) {
         if (left() < 2) return false;
         size_t size = get16(at_);
@@ -120,6 +134,7 @@ class BodyReader {
 
     const unsigned char* at_;
     const unsigned char* end_;
+    bool frames_;  // the file's version knows 'F' records
 };
 
 bool allZero(const unsigned char* from, const unsigned char* to) {
@@ -207,6 +222,39 @@ std::string allRecord(uint32_t seed, uint64_t sequence, const StoredEntries& ent
     return record;
 }
 
+size_t frameRecordSize(size_t entriesSize) {
+    return kRecordHeaderSize + allBodySize(entriesSize);
+}
+
+void writeFrameRecord(unsigned char* out, uint32_t seed, uint64_t sequence,
+                      const FrameEntry* entries, size_t count, size_t entriesSize) {
+    const size_t bodySize = allBodySize(entriesSize);
+    open(out, bodySize);
+    unsigned char* at = writeBodyPrefix(out + kRecordHeaderSize, sequence, kFrameOp);
+    put32(at, static_cast<uint32_t>(count));
+    at += 4;
+    for (size_t i = 0; i < count; ++i) {
+        const auto& [key, value] = *entries[i];
+        put16(at, static_cast<uint32_t>(key.size()));
+        std::memcpy(at + 2, key.data(), key.size());
+        at += 2 + key.size();
+        if (value.type == StoredValue::Type::Text) {
+            put32(at, static_cast<uint32_t>(1 + value.text.size()));
+            at[4] = stored_encoding::kTextTag;
+            if (!value.text.empty()) std::memcpy(at + 5, value.text.data(), value.text.size());
+            at += 5 + value.text.size();
+            continue;
+        }
+        put32(at, static_cast<uint32_t>(stored_encoding::kNumberSize));
+        if (value.type == StoredValue::Type::Int)
+            stored_encoding::encodeInt(value.intValue, at + 4);
+        else
+            stored_encoding::encodeFloat(value.floatValue, at + 4);
+        at += 4 + stored_encoding::kNumberSize;
+    }
+    seal(out, seed, bodySize);
+}
+
 void copyRecord(unsigned char* out, std::string_view record) {
     std::memcpy(out, record.data(), 4);
     std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -240,9 +288,10 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
         return fail("not a save file");
     if (~crc32(0xffffffffu, bytes, 28) != get32(bytes + 28)) return fail("its header is damaged");
     uint32_t version = get32(bytes + 8);
-    if (version != kVersion && version != kFirstVersion)
+    if (version != kVersion && version != kMarkedVersion && version != kFirstVersion)
         return fail("it was saved by another version of the game");
-    size_t headerSize = version == kVersion ? kHeaderSize : kFirstHeaderSize;
+    const bool marked = version != kFirstVersion;
+    size_t headerSize = marked ? kHeaderSize : kFirstHeaderSize;
     if (size < headerSize) return fail("its header is damaged");
 
     Contents contents;
@@ -267,7 +316,7 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
             sequence > contents.sequence || (sequence == contents.sequence && records == 1);
         bool sound = ~crc32(seed, body, bodySize) == get32(bytes + at + 4) &&
                      (first ? body[8] == kAllOp : rising) &&
-                     BodyReader(body, bodySize).apply(contents.entries);
+                     BodyReader(body, bodySize, version == kVersion).apply(contents.entries);
         if (!sound) {
             stop = at + kRecordHeaderSize + bodySize;
             break;
@@ -279,7 +328,7 @@ std::optional<Contents> read(const unsigned char* bytes, size_t size, std::strin
     }
     if (first) return fail("its first record is damaged");
     contents.end = at;
-    if (version == kVersion) {
+    if (marked) {
         // Also a file shorter than its synced records: it lost some of them.
         contents.damagedTail = at < syncMark(bytes, seed);
         return contents;

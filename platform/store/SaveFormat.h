@@ -8,17 +8,22 @@
 //   body     sequence number (u64), an operation, its operands:
 //              'S'  one key and its value
 //              'A'  the whole contents: a count, then each key and value (0 keys: erase all)
+//              'F'  the keys one frame wrote: a count, then each key and value, in the form of
+//                   'A', merged into the contents (from version 3 on)
 //
-// The file opens with an 'A' record (the contents when it was built); every write appends one
-// record. Reading stops at the first record that does not check out. The checksum covers the
-// file id, so a stale record of another file never passes for one of this file. Values are
-// stored with the one-byte-tag encoding of StoredValue.h. All numbers are little-endian.
+// The file opens with an 'A' record (the contents when it was built); every frame that wrote
+// something appends one record ('S' for a frame that wrote one key), so the checksum of each
+// record makes its frame whole or absent, and every record boundary is the end of a frame. Reading
+// stops at the first record that does not check out. The checksum covers the file id, so a stale
+// record of another file never passes for one of this file. Values are stored with the one-byte-tag
+// encoding of StoredValue.h. All numbers are little-endian.
 //
 // The marks tell a cut end from damage. After each sync the writer puts the synced end into one
 // mark (the two take turns, so a mark torn by a power cut leaves the other). What the disk kept
 // beyond the mark may be any part of what was written after it, so a bad record there is the
 // file's ordinary end; a bad record before it is damage. Files of version 1 have no marks: there
-// a bad record followed by anything but zeros is damage.
+// a bad record followed by anything but zeros is damage. Version 3 is version 2 with 'F' records
+// (a game of version 2 must not take one for damage); files of versions 1 and 2 read as before.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -39,6 +44,7 @@ inline constexpr size_t kRecordHeaderSize = 8;  // length, checksum
 inline constexpr size_t kBodyPrefixSize = 9;    // sequence number, operation
 inline constexpr unsigned char kSetOp = 'S';
 inline constexpr unsigned char kAllOp = 'A';
+inline constexpr unsigned char kFrameOp = 'F';
 inline constexpr size_t kMaxKeySize = 0xffff;
 // The largest record body, for the writer and the reader alike. The opening record holds the
 // whole contents, so this bounds the saved game (it holds a few kilobytes in play).
@@ -70,6 +76,11 @@ void writeSetRecord(unsigned char* out, uint32_t seed, uint64_t sequence, std::s
 void writeSetTextRecord(unsigned char* out, uint32_t seed, uint64_t sequence, std::string_view key,
                         std::string_view text);
 std::string allRecord(uint32_t seed, uint64_t sequence, const StoredEntries& entries);
+// The keys one frame wrote, each with its value: `entriesSize` is the sum of their entrySize.
+using FrameEntry = const StoredEntries::value_type*;
+size_t frameRecordSize(size_t entriesSize);
+void writeFrameRecord(unsigned char* out, uint32_t seed, uint64_t sequence,
+                      const FrameEntry* entries, size_t count, size_t entriesSize);
 // Copies a whole record into the file in the order the writers above keep.
 void copyRecord(unsigned char* out, std::string_view record);
 

@@ -36,7 +36,7 @@ void LocalStorage::remove(const std::string& key) {
 
 }  // namespace spinville::web
 
-// Called by the page (local-save.js) when the game moves to another tab.
+// Called by the page (page-save.js) when the game moves to another tab.
 extern "C" EMSCRIPTEN_KEEPALIVE void spinville_storage_stop() {
     spinville::web::stopped = true;
 }

@@ -9,7 +9,17 @@ char* spinville_storage_get(const char* key);
 int spinville_storage_set(const char* key, const char* value);  // 0: full or unavailable
 void spinville_storage_remove(const char* key);
 
+// The saved game's database (page-save.js), read before main.
+int spinville_save_opened_refused();
+int spinville_save_opened_count();
+char* spinville_save_opened_key(int index);
+char* spinville_save_opened_text(int index);
+void spinville_save_ready();                                 // the store has taken the records
+void spinville_save_put(const char* key, const char* text);  // a null text erases the key
+void spinville_save_send(int whole, int pause);  // calls spinville_save_ended once it ends
+
 // The page.
+void spinville_page_ask_kept();    // calls spinville_on_kept
 char* spinville_page_languages();  // navigator.languages, one a line
 int spinville_page_has_parameter(const char* name);
 int spinville_page_number_parameter(const char* name);  // -1 when absent or no number

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/DateStamp.h"
 #include "platform/web/PageText.h"
@@ -40,13 +41,13 @@ void addPageSaveCodes(runtime::RuntimeSettings& s, TextStorage& storage,
         return std::optional<std::string>("the download " + name);
     };
     s.keepReplacedSave = [&storage](const std::string& code, std::string& error) {
-        const std::string when = dateStamp();
-        const std::string key = beforeImportKey(when);
+        // Two imports within a second keep a copy each.
+        const std::string key = unusedKey(storage, beforeImportKey(dateStamp()));
         if (!storage.set(key, code)) {
             error = "the browser's storage is full";
             return std::optional<std::string>();
         }
-        std::string name = "before-import-" + when + ".txt";
+        std::string name = key.substr(std::string_view("spinville-").size()) + ".txt";
         spinville_page_offer_text(code.c_str(), name.c_str());
         // The player is told of the download; where the browser's copy is stored goes to the
         // log.

@@ -10,8 +10,9 @@
 
 namespace spinville::web {
 
-// The page's storage key of the save an import replaced at `stamp` ("2026-12-23-141502"). It
-// lies outside the game's own prefix, so the game never reads it as one of its values.
+// The page's storage key of the save an import replaced at `stamp` ("2026-12-23-141502"), with
+// "-2", "-3", ... after it for further imports within the same second. It lies outside the
+// game's own prefix, so the game never reads it as one of its values.
 std::string beforeImportKey(const std::string& stamp);
 
 // Fills the save-code settings of a page's runtime. `game` gives the running game, or null.

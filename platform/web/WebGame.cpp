@@ -17,13 +17,16 @@
 
 #include "look/Presentation.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/core/DateStamp.h"
 #include "platform/locale/BrowserLocale.h"
 #include "platform/locale/IcuLocale.h"
 #include "platform/runtime/app/GameRuntime.h"
 #include "platform/runtime/input/ScreenPoint.h"
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/UiRenderer.h"
 #include "platform/web/LocalStorage.h"
 #include "platform/web/PageCalls.h"
+#include "platform/web/PageDatabase.h"
 #include "platform/web/PageSaveCodes.h"
 #include "platform/web/PageText.h"
 #include "sim/PropertyText.h"
@@ -66,8 +69,17 @@ class PageSettingsStorage final : public runtime::SettingsStorage {
     TextStorage& storage_;
 };
 
+// The day the game last suggested a way to keep a save that the browser may clear.
+constexpr const char* kKeepingHintKey = "spinville-keeping-hint";
+constexpr const char* kKeepingHint =
+    "This browser may clear the saved game after a while. Install Spinville (Add to Home "
+    "screen), or keep a save code: settings, Export save.";
+
 struct Page {
     LocalStorage storage;
+    PageDatabase database;
+    BrowserStore* store = nullptr;  // the runtime's, while it is open
+    std::optional<bool> kept;       // whether the browser keeps the site's data for good
     std::unique_ptr<GameRuntime> runtime;
     bool firstFrameTold = false;
     bool left = false;  // the game moved to another tab
@@ -98,13 +110,45 @@ std::unique_ptr<Locale> browserLocale() {
 // The player sees what went wrong with the saved game on the screen; the console has the
 // warning lines (a notice is no error of the page).
 GameStore openBrowserStore(Log& log) {
-    auto store = std::make_unique<BrowserStore>(page->storage, log, [](const std::string& text) {
-        if (page->runtime) page->runtime->showNotice(text);
-    });
+    auto store = std::make_unique<BrowserStore>(page->database, PageDatabase::opened(),
+                                                page->storage, log, [](const std::string& text) {
+                                                    if (page->runtime)
+                                                        page->runtime->showNotice(text);
+                                                });
+    PageDatabase::taken();
     if (store->openNotice()) page->runtime->showNotice(*store->openNotice());
+    page->store = store.get();
+    spinville_page_ask_kept();
     GameStore opened;
     opened.store = std::move(store);
     return opened;
+}
+
+// The settings' line on how this browser keeps the saved game.
+std::string saveKeeping() {
+    if (!page->store) return {};
+    switch (page->store->keeping()) {
+        case BrowserStore::Keeping::Refused:
+            return "This browser keeps no save here: progress lasts until the page is closed.";
+        case BrowserStore::Keeping::Behind:
+            return "The save is behind: the browser's storage does not take it.";
+        case BrowserStore::Keeping::Saved:
+            break;
+    }
+    if (!page->kept) return {};
+    return *page->kept ? "The save is kept in this browser for good."
+                       : "The browser may clear this save: install the game or keep a save code.";
+}
+
+// At most once a day of play, where the browser may clear the save.
+void suggestKeeping() {
+    if (!page->runtime || !page->store || page->store->keeping() == BrowserStore::Keeping::Refused)
+        return;
+    const std::string today = dateStamp().substr(0, 10);
+    if (page->storage.get(kKeepingHintKey) == today) return;
+    if (!page->storage.set(kKeepingHintKey, today)) return;
+    std::printf("spinville: %s\n", kKeepingHint);
+    page->runtime->showNotice(kKeepingHint);
 }
 
 void offerDownload(const std::string& path) {
@@ -139,6 +183,7 @@ RuntimeSettings pageSettings() {
         s.peakMemoryMegabytes = spinville_page_memory_megabytes;
     } else {
         s.openStore = openBrowserStore;
+        s.saveKeeping = saveKeeping;
         s.settingsStorage = [] { return std::make_unique<PageSettingsStorage>(page->storage); };
         addPageSaveCodes(s, page->storage, runningGame);
     }
@@ -151,6 +196,7 @@ void frame() {
     // The browser calls at the display's rate; the game draws at its own pace (30 frames a
     // second while nothing moves, or as the player chose).
     if (runtime.secondsToNextFrame() > kFrameSlackSeconds) return;
+    // The runtime's step commits what the frame wrote to the saved game as one.
     FrameOutcome outcome = runtime.frame();
     if (!page->firstFrameTold && runtime.firstFrameDrawn()) {
         page->firstFrameTold = true;
@@ -159,6 +205,7 @@ void frame() {
     if (outcome == FrameOutcome::Quit) {
         emscripten_cancel_main_loop();
         runtime.finish();
+        page->store = nullptr;
     }
 }
 
@@ -174,10 +221,51 @@ EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
     if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
 }
 
+// How the last transaction of the saved game ended (SaveDatabase::Outcome).
+EMSCRIPTEN_KEEPALIVE void spinville_save_ended(int outcome) {
+    using spinville::web::page;
+    if (page && page->store)
+        page->store->transactionEnded(static_cast<spinville::SaveDatabase::Outcome>(outcome));
+}
+
+// The saved game's database was removed (site data cleared) while nothing was on its way.
+EMSCRIPTEN_KEEPALIVE void spinville_save_gone() {
+    using spinville::web::page;
+    if (page && page->store) page->store->databaseGone();
+}
+
+// window.spinvilleSave.commitNow and stop.
+EMSCRIPTEN_KEEPALIVE void spinville_save_flush() {
+    using spinville::web::page;
+    if (page && page->store) page->store->flush();
+}
+
+// A page frozen in the background holds its store until it knows the game is still its own.
+EMSCRIPTEN_KEEPALIVE void spinville_save_hold(int held) {
+    using spinville::web::page;
+    if (page && page->store) page->store->hold(held != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void spinville_save_stop() {
+    using spinville::web::page;
+    if (page && page->store) page->store->stop();
+}
+
+// Whether the browser keeps the site's data for good; `asked`: the answer to the game's request.
+EMSCRIPTEN_KEEPALIVE void spinville_on_kept(int kept, int asked) {
+    using spinville::web::page;
+    if (!page) return;
+    page->kept = kept != 0;
+    if (!kept && asked) spinville::web::suggestKeeping();
+}
+
 // Back from the background, the page holds the game (1) until it knows the game is still this
 // tab's (tabs.js), then releases it (0).
 EMSCRIPTEN_KEEPALIVE void spinville_hold(int held) {
-    if (spinville::web::page) spinville::web::page->held = held != 0;
+    using spinville::web::page;
+    if (!page) return;
+    page->held = held != 0;
+    if (page->store) page->store->hold(page->held);  // nor anything saved
 }
 
 // The game moved to another tab (tabs.js), after this one's store was stopped: it stays paused,
@@ -234,6 +322,20 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
+// The marks of the last frame (badges, video marks, the goal, the counter's count, gains,
+// bursts, the boost, the advert's state), a line each: kind, name, text, left, top, width and
+// height in CSS pixels, separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_marks() {
+    std::string lines;
+    char numbers[96];
+    for (const spinville::runtime::ui::DrawnMark& m : spinville::runtime::ui::drawnMarks()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", m.min.x, m.min.y,
+                      m.size.x, m.size.y);
+        lines += m.kind + "\t" + m.name + "\t" + m.text + numbers;
     }
     return strdup(lines.c_str());
 }

@@ -51,6 +51,51 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // ---- the saved game's database (page-save.js) --------------------------------------------
+  spinville_save_opened_refused: function() { return spinvilleSaveDb.opened().refused ? 1 : 0; },
+  spinville_save_opened_count: function() { return spinvilleSaveDb.opened().records.length; },
+  spinville_save_opened_key__deps: ["$spinvilleText"],
+  spinville_save_opened_key: function(i) {
+    return spinvilleText(spinvilleSaveDb.opened().records[i][0]);
+  },
+  spinville_save_opened_text__deps: ["$spinvilleText"],
+  spinville_save_opened_text: function(i) {
+    return spinvilleText(spinvilleSaveDb.opened().records[i][1]);
+  },
+  // The store is open: the database's records are the game's now.
+  spinville_save_ready: function() {
+    spinvilleSaveDb.opened().records = [];
+    Module.spinvilleStoreReady = true;
+  },
+  // A transaction, put together a change at a time.
+  $spinvilleChanges: [],
+  spinville_save_put__deps: ["$spinvilleChanges"],
+  spinville_save_put: function(key, text) {
+    spinvilleChanges.push([UTF8ToString(key), text ? UTF8ToString(text) : null]);
+  },
+  spinville_save_send__deps: ["$spinvilleChanges"],
+  spinville_save_send: function(whole, pause) {
+    const changes = spinvilleChanges.splice(0, spinvilleChanges.length);
+    spinvilleSaveDb.send(whole !== 0, changes, pause !== 0);
+  },
+  // Whether the browser keeps the site's data for good, now (spinville_on_kept(kept, 0)); when
+  // it does not, the browser is asked to at the player's first touch of the game (a browser may
+  // ask the player, and only after a gesture), and the answer follows (spinville_on_kept(kept,
+  // 1)).
+  spinville_page_ask_kept: function() {
+    const storage = navigator.storage;
+    if (!storage || !storage.persisted || !storage.persist) return;
+    storage.persisted().then((kept) => {
+      _spinville_on_kept(kept ? 1 : 0, 0);
+      if (kept) return;
+      const ask = () => {
+        storage.persist().then((granted) => _spinville_on_kept(granted ? 1 : 0, 1),
+                               () => _spinville_on_kept(0, 1));
+      };
+      window.addEventListener("pointerup", ask, {once: true});
+    }, () => {});
+  },
+
   // ---- the page -------------------------------------------------------------------------------
   spinville_page_languages__deps: ["$spinvilleText"],
   spinville_page_languages: function() {
@@ -93,6 +138,9 @@ mergeInto(LibraryManager.library, {
     document.addEventListener("visibilitychange", () => _spinville_on_hidden(hidden()));
     window.addEventListener("pagehide", () => _spinville_on_hidden(1));
     window.addEventListener("pageshow", () => _spinville_on_hidden(hidden()));
+    // No pause at "freeze": a page is hidden (and so paused and saved) before the browser
+    // freezes it, and a handler run late, as the page wakes, could write from a tab that has
+    // lost the game to another meanwhile (tabs.js).
   },
 
   // Offers the file at `path` (in the page's memory files) as a download named `name`, and
@@ -199,6 +247,21 @@ mergeInto(LibraryManager.library, {
         } finally {
           _free(out);
         }
+      },
+      // The marks drawn in the last frame beyond the scene's UI: {kind, name, text, x, y,
+      // width, height} in CSS pixels. Kinds: "badge" (something to buy at `name`), "video" (a
+      // button that plays an advert), "sign" (its text "affordable" or "out of reach"),
+      // "goal" (the next goal's line), "counter" (the coin counter's count while it differs
+      // from the balance), "gain" (a gain's rising amount), "burst" (coins under a tap),
+      // "boost" (a rate the tap boost raises, or its factor), "advert" ("live" or "waiting").
+      marks() {
+        const lines = _spinville_test_marks();
+        const text = UTF8ToString(lines);
+        _free(lines);
+        return text.split("\n").filter((l) => l).map((l) => {
+          const [kind, name, label, x, y, width, height] = l.split("\t");
+          return {kind, name, text: label, x: +x, y: +y, width: +width, height: +height};
+        });
       },
       // The controls drawn in the last frame: {name, x, y, width, height} in CSS pixels.
       controls() {

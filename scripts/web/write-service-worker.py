@@ -14,7 +14,7 @@ import os
 import sys
 
 # What the page loads, relative to the build folder; the icons are all of icons/.
-PAGE_FILES = ["index.html", "tabs.js", "page.js", "local-save.js", "manifest.webmanifest",
+PAGE_FILES = ["index.html", "tabs.js", "page.js", "manifest.webmanifest",
               "spinville.js", "spinville.wasm", "spinville.data",
               # fetched after the first frame
               "audio/music.wav"]

@@ -1,6 +1,6 @@
 // The screen at every phone size: each control at least a fingertip wide and tall, and a phone
 // held sideways asked to be turned upright. Usage: node framing.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, restingPoint, scratchDir, serve, steps,
+import {closeAll, ErrorWatch, launch, openGame, presetSave, restingPoint, scratchDir, serve, steps,
         tapObject} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -26,12 +26,8 @@ async function grownGame(viewport) {
   const page = watch.watch(await browser.newPage());
   await page.setViewport(viewport);
   // Stored before the game's first load (once: a later load plays on from it).
-  await page.evaluateOnNewDocument((values) => {
-    if (sessionStorage.getItem("seeded")) return;
-    sessionStorage.setItem("seeded", "1");
-    localStorage.clear();
-    for (const [key, n] of Object.entries(values)) localStorage.setItem(`spinville:${key}`, `i:${n}`);
-  }, GROWN);
+  const values = Object.fromEntries(Object.entries(GROWN).map(([key, n]) => [key, `i:${n}`]));
+  await page.evaluateOnNewDocument(presetSave, {once: "seeded", clear: true, values});
   await openGame(page, server.url);
   return page;
 }

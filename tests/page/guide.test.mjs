@@ -8,7 +8,7 @@
 // doubling runs its badge shows the time it has left. Back after a while, the offline box says
 // how long the player was away.
 // Usage: node guide.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, pointOf, restingPoint,
+import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, presetSave, pointOf, restingPoint,
         scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -125,12 +125,9 @@ await steps([
   ["with three parcels bought, an arrow points to the next sign off the screen", async () => {
     await page.close();  // its last save is written before the next page sets the store
     page = await phonePage(browser, watch);
-    await page.evaluateOnNewDocument(() => {
-      if (sessionStorage.getItem("preset")) return;
-      sessionStorage.setItem("preset", "1");
-      localStorage.setItem("spinville:ogretici", "i:7");  // the tutorial is over
-      localStorage.setItem("spinville:Parsel", "i:3");
-      localStorage.setItem("spinville:First", "i:1");  // has been in the hamster room
+    // The tutorial is over, and the player has been in the hamster room.
+    await page.evaluateOnNewDocument(presetSave, {
+      once: "preset", values: {ogretici: "i:7", Parsel: "i:3", First: "i:1"},
     });
     await openGame(page, server.url);
     // Back after the tutorial's page was closed: the offline box says how long it was away.

@@ -18,10 +18,20 @@ const TYPES = {
   ".json": "application/json",
 };
 
-// Serves the files of `root`; stop() closes it (the page is then offline).
+// A page of the game's site that does not run the game, where a test reads or sets up what the
+// site stores.
+const BLANK_PAGE = "/blank-for-tests.html";
+export const siteFile = (server) => `${server.url}${BLANK_PAGE.slice(1)}`;
+
+// Serves the files of `root` (and the blank page); stop() closes it (the page is then offline).
 export async function serve(root) {
   const server = createServer((req, res) => {
     let path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    if (path === BLANK_PAGE) {
+      res.writeHead(200, {"Content-Type": TYPES[".html"]}).end(
+          '<!doctype html><link rel="icon" href="data:,"><title>blank</title>');
+      return;
+    }
     if (path.endsWith("/")) path += "index.html";
     const file = normalize(join(root, path));
     if (!file.startsWith(normalize(root)) || !existsSync(file) || !statSync(file).isFile()) {
@@ -194,4 +204,73 @@ export async function pixelAt(page, x, y) {
     context.drawImage(image, 0, 0, 1, 1);
     return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
   }, shot);
+}
+
+// The saved game as the page's database holds it: {key: stored text}.
+export function savedRecords(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open("spinville");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains("values")) {
+        db.close();
+        resolve({});
+        return;
+      }
+      const t = db.transaction("values", "readonly");
+      const keys = t.objectStore("values").getAllKeys();
+      const values = t.objectStore("values").getAll();
+      t.oncomplete = () => {
+        db.close();
+        resolve(Object.fromEntries(keys.result.map((k, i) => [k, values.result[i]])));
+      };
+      t.onerror = () => reject(t.error);
+    };
+  }));
+}
+
+// Kills every process of the browser at once, as a crash or a power cut of the browser would,
+// and waits until they are gone.
+export async function killBrowser(browser) {
+  const child = browser.process();
+  const exited = new Promise((resolve) => child.once("exit", resolve));
+  process.kill(-child.pid, "SIGKILL");
+  await exited;
+  browser.disconnect().catch(() => {});
+}
+
+// Waits for a console line of the page that includes `text`; resolves with the line.
+export function consoleLine(page, text, timeout = 30000) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no console line with "${text}"`)), timeout);
+    const listen = (m) => {
+      if (!m.text().includes(text)) return;
+      clearTimeout(timer);
+      page.off("console", listen);
+      resolve(m.text());
+    };
+    page.on("console", listen);
+  });
+}
+
+// Sets values of the saved game in the page's database before the game reads it: pass to
+// page.evaluateOnNewDocument with {values: {key: stored text}, clear: erase the rest first,
+// once: a sessionStorage key that makes it happen on the first load only}. The game's read
+// comes after this transaction (the database takes them in the order they were made).
+export function presetSave({values, clear = false, once = null}) {
+  if (once) {
+    if (sessionStorage.getItem(once)) return;
+    sessionStorage.setItem(once, "1");
+  }
+  const open = indexedDB.open("spinville");
+  open.onupgradeneeded = () => open.result.createObjectStore("values");
+  open.onsuccess = () => {
+    const db = open.result;
+    const t = db.transaction("values", "readwrite");
+    const store = t.objectStore("values");
+    if (clear) store.clear();
+    for (const key of Object.keys(values)) store.put(values[key], key);
+    t.oncomplete = () => db.close();
+  };
 }

@@ -1,6 +1,8 @@
 // The phone pictures of docs/screenshots from the page, as a new player meets them: the city,
 // the first parcel bought, the farm's panel once opened and upgraded, the rewards panel and the
-// settings panel. Not a test: it writes PNGs of the page at the viewport asked for.
+// settings panel; then, past the tutorial, the badges and the next goal, Bonus's coins flying
+// to the counter, and the hamster room's tap boost. Not a test: it writes PNGs of the page at
+// the viewport asked for.
 // Usage: node pictures.mjs BUILD_WEB_DIR OUT_DIR [WIDTH HEIGHT PIXEL_RATIO] (390 844 1)
 import {closeAll, ErrorWatch, launch, openGame, restingPoint, scratchDir, serve, tapObject,
         waitForValue} from "./harness.mjs";
@@ -12,12 +14,54 @@ const server = await serve(root);
 const profile = scratchDir("profile");
 const watch = new ErrorWatch();
 const browser = await launch(profile);
-const page = watch.watch(await browser.newPage());
-await page.setViewport({width: Number(width), height: Number(height),
-                        deviceScaleFactor: Number(ratio), isMobile: true, hasTouch: true});
+const viewport = {width: Number(width), height: Number(height), deviceScaleFactor: Number(ratio),
+                  isMobile: true, hasTouch: true};
+let page = watch.watch(await browser.newPage());
+await page.setViewport(viewport);
 const picture = (name) => page.screenshot({path: `${out}/${name}.png`});
 // Where the named element is once gone from the screen.
 const gone = (name) => page.waitForFunction((n) => !window.spinville.screenPoint(n), {}, name);
+
+// Three parcels past the tutorial, earning 100K a second, with a steel wheel in the room.
+const GROWN = {ogretici: "i:7", First: "i:1", Parsel: "i:3", Bina1: "i:12", Bina2: "i:1",
+               Coins: "f:0.002", Power: "f:0", Coinartis: "f:0.0001", Carksatildi: "i:1",
+               Platform1: "i:2", Cark1: "i:1", Hamsterlimit: "i:2", Hamstersayisi: "i:1"};
+const until = (kind) => page.waitForFunction(
+    (k) => window.spinville.marks().some((m) => m.kind === k), {timeout: 30000}, kind);
+
+async function pastTheTutorial() {
+  await page.close();  // its last save is written before the next page sets the store
+  page = watch.watch(await browser.newPage());
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument((stored) => {
+    if (sessionStorage.getItem("preset")) return;
+    sessionStorage.setItem("preset", "1");
+    localStorage.clear();
+    for (const [key, value] of Object.entries(stored)) localStorage.setItem(`spinville:${key}`, value);
+  }, GROWN);
+  await openGame(page, server.url);
+  await restingPoint(page, "farm1");
+  await until("goal");
+  await picture("next-goal");
+  await tapObject(page, "reklamButtonu");
+  await tapObject(page, "rewardAdButton");
+  await page.waitForFunction(() => window.spinville.controlPoint("advert-close") !== null,
+                             {timeout: 30000});
+  const close = await page.evaluate(() => window.spinville.controlPoint("advert-close"));
+  await page.touchscreen.tap(close[0], close[1]);
+  await until("gain");
+  await picture("bonus-gain");
+  if (await page.evaluate(() => window.spinville.screenPoint("reklamlarsxButton")))
+    await tapObject(page, "reklamlarsxButton");
+  await gone("reklamlars");
+  await tapObject(page, "hamsterBuilding");
+  await waitForValue(page, "Sehirgecis", "1");
+  await restingPoint(page, "sehirButton");
+  const [x, y] = await page.evaluate(() => [innerWidth / 2, innerHeight * 0.66]);
+  await page.touchscreen.tap(x, y);
+  await until("burst");
+  await picture("hamster-room-boost");
+}
 
 try {
   await openGame(page, server.url);
@@ -49,6 +93,7 @@ try {
   await page.waitForFunction(() => window.spinville.controlPoint("settings-close") !== null);
   await restingPoint(page, "farm1");  // the settings slide in as the panels do
   await picture("settings-panel");
+  await pastTheTutorial();
   if (watch.errors.length) throw new Error(watch.errors.join("\n"));
 } finally {
   await closeAll(browser, server, profile);

@@ -5,8 +5,8 @@
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {closeAll, ErrorWatch, launch, openGame, phonePage, scratchDir, serve, steps, tapObject,
-        waitForValue} from "./harness.mjs";
+import {closeAll, consoleLine, ErrorWatch, launch, openGame, phonePage, savedRecords, scratchDir,
+        serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node play.test.mjs BUILD_WEB_DIR");
@@ -69,11 +69,14 @@ await steps([
     await waitForValue(page, "Bina1", "1");
   }],
   ["hiding the page writes LAST_LOGIN, showing it again plays on", async () => {
-    await page.evaluate(() => localStorage.removeItem("spinville:LAST_LOGIN"));
+    const before = (await savedRecords(page)).LAST_LOGIN;
+    const paused = consoleLine(page, "spinville: saved for the pause");
     const other = await phonePage(browser, watch);
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden");
-    const saved = await page.evaluate(() => localStorage.getItem("spinville:LAST_LOGIN"));
+    await paused;
+    const saved = (await savedRecords(page)).LAST_LOGIN;
+    if (saved === before) throw new Error(`LAST_LOGIN is still ${before}`);
     if (!saved || !/^t:.*\d/.test(saved)) throw new Error(`LAST_LOGIN is ${saved}`);
     await other.close();
     await page.bringToFront();

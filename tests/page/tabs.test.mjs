@@ -17,41 +17,90 @@ const profile = scratchDir("profile");
 const watch = new ErrorWatch();
 const browser = await launch(profile);
 
-// Every window records, from its first script on, the game's writes to the page's storage
-// (with the time), the first value each of its reads of the game's keys found, and the game's
-// stored keys at the moment its screen showed.
+// Every window records, from its first script on, the game's writes to the page's database
+// (with the time), what the game read of its save, and the game's save at the moment its screen
+// showed.
 function recordStorage() {
-  const ownKey = (key) => String(key).startsWith("spinville:");
+  const STORE = "values";
   window.storageLog = {writes: [], reads: {}, atScreen: null};
   const log = window.storageLog;
-  const {setItem, removeItem, getItem} = Storage.prototype;
-  Storage.prototype.setItem = function(key, value) {
-    if (ownKey(key)) log.writes.push({key, value, time: Date.now()});
-    return setItem.call(this, key, value);
+  const proto = IDBObjectStore.prototype;
+  const {put, clear, getAll, getAllKeys} = proto;
+  const remove = proto.delete;
+  proto.put = function(value, key) {
+    if (this.name === STORE) log.writes.push({key, value, time: Date.now()});
+    return put.call(this, value, key);
   };
-  Storage.prototype.removeItem = function(key) {
-    if (ownKey(key)) log.writes.push({key, value: null, time: Date.now()});
-    return removeItem.call(this, key);
+  proto.delete = function(key) {
+    if (this.name === STORE) log.writes.push({key, value: null, time: Date.now()});
+    return remove.call(this, key);
   };
-  Storage.prototype.getItem = function(key) {
-    const value = getItem.call(this, key);
-    if (ownKey(key) && !(key in log.reads)) log.reads[key] = value;
-    return value;
+  proto.clear = function() {
+    if (this.name === STORE) log.writes.push({key: "*", value: null, time: Date.now()});
+    return clear.call(this);
   };
-  const saved = () => {
-    const entries = {};
-    for (let i = 0; i < localStorage.length; ++i) {
-      const key = localStorage.key(i);
-      if (ownKey(key)) entries[key] = getItem.call(localStorage, key);
-    }
-    return entries;
+  // The game reads its whole save at once, keys and values.
+  let readKeys = null, readValues = null;
+  const readBoth = () => {
+    if (!readKeys || !readValues) return;
+    readKeys.forEach((k, i) => { if (!(k in log.reads)) log.reads[k] = readValues[i]; });
+  };
+  proto.getAllKeys = function(...args) {
+    const request = getAllKeys.apply(this, args);
+    if (this.name === STORE)
+      request.addEventListener("success", () => { readKeys = request.result; readBoth(); });
+    return request;
+  };
+  proto.getAll = function(...args) {
+    const request = getAll.apply(this, args);
+    if (this.name === STORE)
+      request.addEventListener("success", () => { readValues = request.result; readBoth(); });
+    return request;
+  };
+  // The save as it is, read in a transaction of its own (ordered after every write before it).
+  const saved = (done) => {
+    const open = indexedDB.open("spinville");
+    open.onsuccess = () => {
+      const db = open.result;
+      const entries = {};
+      const t = db.transaction(STORE, "readonly");
+      t.objectStore(STORE).openCursor().onsuccess = (e) => {
+        const cursor = e.target.result;
+        if (!cursor) return;
+        entries[cursor.key] = cursor.value;
+        cursor.continue();
+      };
+      t.oncomplete = () => { db.close(); done(entries); };
+    };
   };
   document.addEventListener("DOMContentLoaded", () => {
     const shown = document.getElementById("elsewhere");
     if (!shown) return;
     new MutationObserver(() => {
-      if (!shown.hidden && !log.atScreen) log.atScreen = {writes: log.writes.length, save: saved()};
+      if (shown.hidden || log.atScreen) return;
+      log.atScreen = {writes: log.writes.length, save: null};
+      const at = log.atScreen;
+      saved((entries) => { at.save = entries; });
     }).observe(shown, {attributes: true});
+  });
+}
+
+// The stored coins, as another page of the site reads them.
+function storedCoins() {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open("spinville");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("values")) {
+        db.close();
+        resolve(undefined);
+        return;
+      }
+      const request = db.transaction("values", "readonly").objectStore("values").get("Coins");
+      request.onsuccess = () => { db.close(); resolve(request.result); };
+      request.onerror = () => reject(request.error);
+    };
   });
 }
 
@@ -93,8 +142,7 @@ async function storedCoinsOverTicks(page, reader, count) {
     await page.waitForFunction((was) => window.spinville.get("Coins") !== was, {timeout: 20000},
                                last);
     last = await get(page, "Coins");
-    // Read as a property: the window's own record of the game's reads stays the game's.
-    stored.push(await reader.evaluate(() => localStorage["spinville:Coins"]));
+    stored.push(await reader.evaluate(storedCoins));
   }
   return stored;
 }
@@ -145,6 +193,7 @@ await steps([
     await playHere(second);
     await waitForScreen(first, LEFT);
     await waitForGame(second);
+    await first.waitForFunction(() => window.storageLog.atScreen.save, {timeout: 20000});
     const left = (await storageLog(first)).atScreen;
     const read = (await storageLog(second)).reads;
     if (JSON.stringify(read, Object.keys(read).sort()) !==

@@ -1,7 +1,7 @@
 // A finger on a phone: a pan that starts on a building opens nothing and a tap opens it; quick
 // taps (a touch that starts and ends between two frames) reach the gear and the settings.
 // Usage: node touch.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, restingPoint, scratchDir, serve,
+import {closeAll, ErrorWatch, launch, openGame, phonePage, presetSave, restingPoint, scratchDir, serve,
         steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
@@ -74,12 +74,9 @@ await steps([
    async () => {
     await page.close();  // its last save is written before the next page sets the store
     page = await phonePage(browser, watch);
-    await page.evaluateOnNewDocument(() => {
-      if (sessionStorage.getItem("preset")) return;
-      sessionStorage.setItem("preset", "1");
-      localStorage.setItem("spinville:ogretici", "i:7");  // the tutorial is over
-      localStorage.setItem("spinville:Parsel", "i:1");
-    });
+    // The tutorial is over.
+    await page.evaluateOnNewDocument(presetSave,
+                                     {once: "preset", values: {ogretici: "i:7", Parsel: "i:1"}});
     await openGame(page, server.url);
     const house = await restingPoint(page, "hamsterBuilding");
     await drag(house, -100);

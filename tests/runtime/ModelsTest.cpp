@@ -17,6 +17,7 @@
 namespace spinville::runtime {
 namespace {
 
+using testing::GameScene;
 using testing::LoadedScene;
 
 bool sameMesh(const Mesh& a, const Mesh& b) {
@@ -47,32 +48,6 @@ const Mesh* drawnMesh(const SceneObject& entry) {
     return entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
                                      : modelMesh(entry.shape.model);
 }
-
-// The game's whole scene, loaded (not launched) on the headless services.
-struct GameScene {
-    HeadlessServices headless;
-    MemoryStore store{headless.log};
-    std::unique_ptr<Locale> locale = makeIcuLocale("en-US");
-    ComponentRegistry registry;
-    std::unique_ptr<Engine> engine;
-
-    GameScene() {
-        registerGameComponents(registry);
-        GameData::attach(&store);
-        GameData::unload();
-        engine = std::make_unique<Engine>(registry, headless.services(&store, locale.get()), 1);
-        engine->load(std::string(SPINVILLE_SOURCE_DIR) + "/assets/scene/main.json");
-    }
-    ~GameScene() {
-        engine->destroy();
-        engine.reset();
-        GameData::attach(nullptr);
-        GameData::unload();
-    }
-    const SceneObject& entry(const std::string& name) const {
-        return *engine->scene().entry(*engine->find(name));
-    }
-};
 
 TEST(BuildingModels, EachOfThe25IsDistinctPaintedByItsPeopleAndItsOpenedLookHasItsSlots) {
     GameScene game;

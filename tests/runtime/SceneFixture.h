@@ -6,8 +6,10 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessServices.h"
+#include "platform/locale/IcuLocale.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "state/GameData.h"
 
 namespace spinville::runtime::testing {
 
@@ -31,6 +33,32 @@ struct LoadedScene {
     }
     Scene& scene() const { return engine->scene(); }
     GameObject& object(const std::string& name) const { return *engine->find(name); }
+};
+
+// The game's whole scene, loaded (not launched) on the headless services.
+struct GameScene {
+    HeadlessServices headless;
+    MemoryStore store{headless.log};
+    std::unique_ptr<Locale> locale = makeIcuLocale("en-US");
+    ComponentRegistry registry;
+    std::unique_ptr<Engine> engine;
+
+    GameScene() {
+        registerGameComponents(registry);
+        GameData::attach(&store);
+        GameData::unload();
+        engine = std::make_unique<Engine>(registry, headless.services(&store, locale.get()), 1);
+        engine->load(std::string(SPINVILLE_SOURCE_DIR) + "/assets/scene/main.json");
+    }
+    ~GameScene() {
+        engine->destroy();
+        engine.reset();
+        GameData::attach(nullptr);
+        GameData::unload();
+    }
+    const SceneObject& entry(const std::string& name) const {
+        return *engine->scene().entry(*engine->find(name));
+    }
 };
 
 }  // namespace spinville::runtime::testing

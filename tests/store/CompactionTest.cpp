@@ -18,7 +18,7 @@
 namespace spinville {
 namespace {
 
-// A file of one page: a few hundred writes fill it.
+// A file of one page: a few hundred frames fill it.
 SaveFileOptions smallFile() {
     SaveFileOptions options;
     options.minimumCapacity = 4096;
@@ -63,10 +63,11 @@ TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
             GameStore opened = openGameStore(dir.path(), log, smallFile());
             ASSERT_FALSE(opened.notice);
             opened.store->setInt("Parsel", 3);
-            // Far more than one file holds: each write may be the one that fills it.
+            // Far more than one file holds: each frame may be the one that fills it.
             for (int n = 1; n <= 3000; ++n) {
                 filling.write(*opened.store, n);
                 if (n % 7 == 0) opened.store->setInt("Parsel", n);
+                if (n % 3 != 1) opened.store->commit();
             }
             expected = describe(opened.store->entries());
         }
@@ -88,8 +89,12 @@ TEST(Compaction, ARebuildIntoTheReadyFileKeepsEveryWrite) {
         GameStore opened = openGameStore(dir.path(), log, smallFile());
         for (int n = 1, round = 0; round < 20; ++round) {
             ASSERT_TRUE(testing::nextFileReady(*opened.saveFile)) << "round " << round;
-            while (opened.saveFile->nextFileReady()) opened.store->setInt("Counter", n++);
+            while (opened.saveFile->nextFileReady()) {
+                opened.store->setInt("Counter", n++);
+                opened.store->commit();
+            }
             opened.store->setString("LAST_LOGIN", std::to_string(n));
+            opened.store->commit();
         }
         expected = describe(opened.store->entries());
     }

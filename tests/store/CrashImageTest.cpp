@@ -2,7 +2,8 @@
 // writes to it (crossing many rebuilds of the file); the ext4 image itself on an XFS image, so
 // that a reflink copy takes an atomic snapshot of the disk at a random moment: what a power
 // cut at that moment leaves. Each snapshot is mounted (its journal replays) and opened: it must
-// hold the game as it was no more than about a second before the snapshot, without a notice.
+// hold the game as it was at the end of a frame no more than about a second before the snapshot,
+// without a notice.
 // Needs root, loop devices and mounts, mkfs.ext4 and mkfs.xfs; skips itself elsewhere.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -46,10 +48,22 @@ bool haveTool(const char* name) {
     return run(std::string("command -v ") + name);
 }
 
-// The game: every millisecond or so writes the time it has played (Clock, in milliseconds
-// since `start`) with two other keys, in a file small enough to be rebuilt every second or
-// two, so that snapshots land between syncs, in rebuilds and in renames. Pauses now and then,
-// as a game does.
+// The keys of the game's frames beside Coins, Clock and LAST_LOGIN.
+const char* const kPurchaseKeys[] = {"Level",    "Price", "Income",    "Wheel",
+                                     "Platform", "Sign",  "PowerRate", "Tick"};
+
+// Whether the save holds one frame whole: every key of the frame from the same one.
+bool wholeFrame(KeyValueStore& store) {
+    int32_t tick = static_cast<int32_t>(store.getFloat("Coins", -1));
+    for (const char* key : kPurchaseKeys)
+        if (store.getInt(key, -1) != tick) return false;
+    return store.getString("LAST_LOGIN", "") == std::to_string(store.getInt("Clock", -1));
+}
+
+// The game: frames of a millisecond or so, each writing the time it has played (Clock, in
+// milliseconds since `start`) and, as a wheel purchase does, eight more keys with the frame's
+// number, spread over the frame, in a file small enough to be rebuilt every second or two, so that
+// snapshots land between syncs, in rebuilds and in renames. Pauses now and then, as a game does.
 [[noreturn]] void playOn(const std::string& dir, std::chrono::steady_clock::time_point start,
                          int playing) {
     MemoryLog log;
@@ -61,10 +75,16 @@ bool haveTool(const char* name) {
         int32_t now = static_cast<int32_t>(millisSince(start));
         opened.store->setFloat("Coins", static_cast<float>(tick));
         opened.store->setString("LAST_LOGIN", std::to_string(now));
+        for (size_t i = 0; i < std::size(kPurchaseKeys); ++i) {
+            opened.store->setInt(kPurchaseKeys[i], tick);
+            // The rest of the frame's work, between its writes: the game's own pace.
+            if (i == std::size(kPurchaseKeys) / 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         opened.store->setInt("Clock", now);
+        opened.store->commit();
         if (tick % 3000 == 0) opened.store->flush();
         if (tick == 0 && (::write(playing, "p", 1) != 1 || ::close(playing) != 0)) _exit(4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the game's own pace
     }
 }
 
@@ -82,6 +102,7 @@ struct Image {
     int64_t takenAt = 0;  // ms since the start
     int64_t clock = -1;   // what the save held; -1: nothing, -2: the image did not mount
     bool notice = false;
+    bool whole = false;  // the save holds the end of a frame
 };
 
 // In a mount namespace of its own: builds the disks, plays, snapshots, opens each snapshot.
@@ -139,19 +160,21 @@ int takeAndOpenImages(const std::string& work, int images, const std::string& re
                 MemoryLog log;
                 GameStore back = openGameStore(opened + "/spinville", log);
                 if (back.store) taken[i].clock = back.store->getInt("Clock", -1);
+                if (back.store) taken[i].whole = wholeFrame(*back.store);
                 taken[i].notice = back.notice.has_value();
             }
             run("umount " + opened);
         } else {
             taken[i].clock = -2;
         }
-        out << taken[i].takenAt << ' ' << taken[i].clock << ' ' << taken[i].notice << '\n';
+        out << taken[i].takenAt << ' ' << taken[i].clock << ' ' << taken[i].notice << ' '
+            << taken[i].whole << '\n';
     }
     run("umount " + xfs);
     return cloned ? 0 : kCannotRun;
 }
 
-TEST(CrashImages, EachOpensToTheGameOfAtMostASecondBeforeWithoutANotice) {
+TEST(CrashImages, EachOpensAtTheEndOfAFrameOfAtMostASecondBeforeWithoutANotice) {
     if (::geteuid() != 0) GTEST_SKIP() << "crash images need root (loop devices and mounts)";
     if (!haveTool("mkfs.xfs") || !haveTool("mkfs.ext4") || !haveTool("losetup"))
         GTEST_SKIP() << "crash images need mkfs.xfs (xfsprogs), mkfs.ext4 and losetup";
@@ -165,9 +188,9 @@ TEST(CrashImages, EachOpensToTheGameOfAtMostASecondBeforeWithoutANotice) {
     ASSERT_EQ(status, 0);
 
     std::ifstream in(results);
-    int count = 0, notices = 0;
+    int count = 0, notices = 0, mixed = 0;
     int64_t worst = 0;
-    for (Image image; in >> image.takenAt >> image.clock >> image.notice; ++count) {
+    for (Image image; in >> image.takenAt >> image.clock >> image.notice >> image.whole; ++count) {
         SCOPED_TRACE("image taken at " + std::to_string(image.takenAt) + " ms");
         ASSERT_NE(image.clock, -2) << "the snapshot could not be mounted";
         ASSERT_GE(image.clock, 0) << "the save held no game";
@@ -175,11 +198,13 @@ TEST(CrashImages, EachOpensToTheGameOfAtMostASecondBeforeWithoutANotice) {
         worst = std::max(worst, loss);
         EXPECT_LE(loss, 1200) << "ms of play lost";
         EXPECT_FALSE(image.notice);
+        EXPECT_TRUE(image.whole) << "the save holds part of a frame";
         notices += image.notice;
+        mixed += !image.whole;
     }
     EXPECT_EQ(count, images);
     std::cout << "crash images: " << count << ", worst loss " << worst << " ms, notices " << notices
-              << "\n";
+              << ", mixed states " << mixed << "\n";
     RecordProperty("worst_loss_ms", static_cast<int>(worst));
 }
 

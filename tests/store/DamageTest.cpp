@@ -22,15 +22,16 @@ namespace {
 constexpr size_t kPage = 4096;
 constexpr int kSettings = 126;
 
-// The play a save remembers: every setting once (ints, floats, texts), then ticks, each writing
-// Coins, Power, Counter and LAST_LOGIN with the tick's number in that order. Any state the game
-// had on the way is a prefix of these writes.
+// The play a save remembers: every setting once (ints, floats, texts), then ticks, each a frame
+// that writes Coins, Power, Counter and LAST_LOGIN with the tick's number. Any state the game
+// had at the end of a frame holds the same number in all four.
 void playTicks(KeyValueStore& store, int from, int to) {
     for (int n = from; n <= to; ++n) {
         store.setFloat("Coins", static_cast<float>(n));
         store.setFloat("Power", static_cast<float>(n));
         store.setInt("Counter", n);
         store.setString("LAST_LOGIN", std::to_string(n));
+        store.commit();
     }
 }
 
@@ -56,8 +57,8 @@ int tickOf(KeyValueStore& store) {
     int p = static_cast<int>(store.getFloat("Power", 0));
     int k = store.getInt("Counter", 0);
     int t = std::stoi(store.getString("LAST_LOGIN", "0"));
-    bool prefix = c >= p && p >= k && k >= t && c - t <= 1;
-    return prefix ? t : -1;
+    bool wholeFrame = c == p && p == k && k == t;
+    return wholeFrame ? t : -1;
 }
 
 // A save as a session leaves it when the power goes: the copies of the last pause (at tick

@@ -29,12 +29,13 @@ const Removal kRemovals[] = {
     {"the save", [](const std::string& f) { std::filesystem::remove(SavePaths{f}.data()); }},
 };
 
-// Writes on until the save is back on the disk: the sync thread's notice, then the next write's
+// Plays frames until the save is back on the disk: the sync thread's notice, then the next frame's
 // rebuild. Bounded, so that a game that never notices fails rather than hangs.
 bool writeUntilBack(KeyValueStore& store, const std::string& folder) {
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int n = 0; std::chrono::steady_clock::now() < giveUp; ++n) {
         store.setInt("Counter", 1000 + n);
+        store.commit();
         if (std::filesystem::exists(SavePaths{folder}.data())) return true;
         std::this_thread::yield();
     }

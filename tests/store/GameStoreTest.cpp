@@ -497,6 +497,7 @@ TEST_F(GameStoreTest, AKilledGameNeverBlocksTheNext) {
         MemoryLog childLog;
         GameStore opened = openGameStore(dir.path(), childLog);
         opened.store->setInt("Parsel", 9);
+        opened.store->commit();
         char c = 'r';
         if (::write(ready[1], &c, 1) != 1) _exit(1);
         for (;;) ::pause();
@@ -552,7 +553,10 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
         log.take();
         std::vector<std::string> shown;  // what the player is told in play
         opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
-        for (int i = 0; i < 400000; ++i) opened.store->setInt("Counter", i);
+        for (int i = 0; i < 400000; ++i) {
+            opened.store->setInt("Counter", i);
+            opened.store->commit();
+        }
         if (opened.store->getInt("Counter", 0) != 399999) return 15;
         if (log.lines().size() != 1 ||
             log.lines()[0].text.find("right now (No space left on device)") == std::string::npos)
@@ -571,6 +575,48 @@ TEST_F(GameStoreTest, AFullDiskNeverStopsTheGameAndKeepsTheSave) {
     EXPECT_EQ(status, 0);
 }
 
+// A frame whose record finds the file full and no room on the disk for the next one is not
+// written at all: saving pauses with the notice, the game plays on, and the save on the disk
+// holds the frame before it whole, also when the exit finds no room to catch up either.
+TEST_F(GameStoreTest, AFrameThatFindsTheDiskFullIsNotWrittenAtAll) {
+    const char* const kPurchase[] = {"Coins",     "Bina1", "Bina1fiyat", "Bina1gelir",
+                                     "Coinartis", "Power", "Parsel",     "Ogretici"};
+    std::string disk = dir / "disk";
+    std::filesystem::create_directory(disk);
+    int status = testing::withOwnMounts([&]() -> int {
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=12m") != 0)
+            return testing::kNoOwnMounts;
+        MemoryLog log;
+        int32_t frames = 0;
+        auto playFrame = [&](KeyValueStore& store) {
+            ++frames;
+            for (const char* key : kPurchase) store.setInt(key, frames);
+            store.commit();
+        };
+        {
+            GameStore opened = openGameStore(disk, log);
+            if (opened.notice) return 10;
+            testing::fillUp(disk);
+            std::vector<std::string> shown;
+            opened.saveFile->onProblem([&](const std::string& text) { shown.push_back(text); });
+            while (shown.empty() && frames < 1000000) playFrame(*opened.store);
+            if (shown.size() != 1 || shown[0].find("No space left on device") == std::string::npos)
+                return 11;
+            for (int i = 0; i < 10; ++i) playFrame(*opened.store);
+            if (opened.store->getInt("Bina1", 0) != frames) return 12;
+        }  // the exit, on a disk still full
+        std::filesystem::remove(disk + "/filler");
+        GameStore again = openGameStore(disk, log);
+        if (!again.store || again.notice) return 13;
+        int32_t kept = again.store->getInt(kPurchase[0], -1);
+        for (const char* key : kPurchase)
+            if (again.store->getInt(key, -1) != kept) return 14;
+        return kept > 0 ? 0 : 15;
+    });
+    if (status == testing::kNoOwnMounts) GTEST_SKIP() << "no mounts allowed here";
+    EXPECT_EQ(status, 0) << "14: the save holds part of a frame";
+}
+
 // A disk with room for what the save holds, but little more: the game saves all along.
 TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
     std::string disk = dir / "disk";
@@ -586,7 +632,10 @@ TEST_F(GameStoreTest, ASmallOrNearlyFullDiskGoesOnSaving) {
             MemoryLog log;
             GameStore opened = openGameStore(disk, log);
             if (opened.notice || opened.store->getInt("Counter", 0) != from) return 10;
-            for (int i = from + 1; i <= to; ++i) opened.store->setInt("Counter", i);
+            for (int i = from + 1; i <= to; ++i) {
+                opened.store->setInt("Counter", i);
+                opened.store->commit();
+            }
             opened.store.reset();
             for (const auto& line : log.lines()) {
                 bool paused =

@@ -1,4 +1,5 @@
-// A process killed at any moment keeps every write that had returned, and the store opens again.
+// A process killed at any moment keeps every frame that it had committed, each whole, and the store
+// opens again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,9 +16,9 @@
 namespace spinville {
 namespace {
 
-// The child: writes increasing values to three keys of three types, forever, and acknowledges
-// each number on the pipe once all three writes returned. It pauses now and then (sync and
-// good copies), so kills also land in those.
+// The child: plays frames, each writing the next number to three keys of three types, forever,
+// and acknowledges each number on the pipe once its frame was committed. It pauses now and then
+// (sync and good copies), so kills also land in those.
 [[noreturn]] void writeUntilKilled(const std::string& dir, int ack) {
     MemoryLog log;
     GameStore opened = openGameStore(dir, log);
@@ -29,6 +30,7 @@ namespace {
         store.setInt("Counter", n);
         store.setFloat("Coins", static_cast<float>(n));
         store.setString("LAST_LOGIN", std::to_string(n));
+        store.commit();
         if (::write(ack, &n, sizeof n) != sizeof n) _exit(4);
         if (n % 3000 == 0) store.flush();
     }
@@ -51,7 +53,7 @@ int32_t lastAcknowledged(int fd) {
     return last;
 }
 
-TEST(KilledWriter, LosesNoWriteThatReturned) {
+TEST(KilledWriter, LosesNoCommittedFrameAndKeepsEachWhole) {
     testing::ScratchDir dir;
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> delayMicros(0, 12000);
@@ -84,12 +86,14 @@ TEST(KilledWriter, LosesNoWriteThatReturned) {
         GameStore opened = openGameStore(dir.path(), log);
         ASSERT_TRUE(opened.movedTo.empty()) << "kill " << kill << ": " << log.lines().at(0).text;
         ASSERT_TRUE(log.lines().empty());
-        // Each key holds at least the last acknowledged number and never goes back (the child
-        // may have died between the three writes of one number).
+        // The three keys hold one number, at least the last acknowledged one, which never goes
+        // back (the child may have died in the frame after it).
         KeyValueStore& store = *opened.store;
         int32_t now[3] = {store.getInt("Counter", 0),
                           static_cast<int32_t>(store.getFloat("Coins", 0)),
                           std::stoi(store.getString("LAST_LOGIN", "0"))};
+        EXPECT_TRUE(now[0] == now[1] && now[1] == now[2])
+            << "kill " << kill << ": half a frame: " << now[0] << ", " << now[1] << ", " << now[2];
         for (int key = 0; key < 3; ++key) {
             EXPECT_GE(now[key], std::max(acknowledged, seen[key]))
                 << "kill " << kill << ", key " << key;

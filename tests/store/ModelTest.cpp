@@ -1,16 +1,21 @@
-// The store against a model: a forked game makes random writes of every type and many sizes,
-// erases and replaces everything, pauses and relaunches, in a file so small that it is rebuilt
-// every few writes, and is killed at a random moment. After each kill the save opens to exactly
-// the model of every write that returned (and perhaps the one under way), without a notice.
+// The store against a model: a forked game plays frames of random writes of every type and many
+// sizes, erases and replaces everything, pauses and relaunches, in a file so small that it is
+// rebuilt every few frames, and is killed at a random moment. The model keeps the states the
+// save went through, one per commit. After each kill the save opens to exactly the state of the
+// last commit that returned (or one the step under way reached), never to part of a frame, and
+// without a notice.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "Effort.h"
 #include "platform/headless/MemoryLog.h"
@@ -39,7 +44,7 @@ SaveFileOptions smallFile(int newFiles = -1) {
 
 // One step of play; the same seed makes the same steps in the game and in the model.
 struct Step {
-    enum Kind { Set, EraseAll, ReplaceAll, Pause, Relaunch } kind = Set;
+    enum Kind { Set, Commit, EraseAll, ReplaceAll, Pause, Relaunch } kind = Set;
     std::string key;
     StoredValue value;
     std::vector<StoredEntry> all;  // for ReplaceAll
@@ -62,6 +67,8 @@ class Steps {
             step.kind = Step::Pause;
         } else if (roll < 20) {
             step.kind = Step::Relaunch;
+        } else if (roll < 200) {
+            step.kind = Step::Commit;  // frames of about five writes
         } else {
             step.key = key();
             step.value = value();
@@ -102,11 +109,30 @@ class Steps {
     std::mt19937 random_;
 };
 
-void applyStep(StoredEntries& model, const Step& step) {
-    if (step.kind == Step::Set) model.insert_or_assign(step.key, step.value);
-    if (step.kind == Step::EraseAll) model.clear();
-    if (step.kind == Step::ReplaceAll) model = StoredEntries(step.all.begin(), step.all.end());
-}
+// What the save holds as the steps go: the state of the last commit, and the frame under way.
+struct Model {
+    StoredEntries committed;
+    StoredEntries frame;  // written since the last commit
+
+    // Plays `step`; each state the save takes on the way goes to `reached` too. A pause and a
+    // relaunch commit the frame; an erase and a replace commit it first, then are a unit each.
+    void apply(const Step& step, std::vector<StoredEntries>* reached = nullptr) {
+        auto reach = [&] {
+            if (reached) reached->push_back(committed);
+        };
+        if (step.kind == Step::Set) {
+            frame.insert_or_assign(step.key, step.value);
+            return;
+        }
+        frame.merge(committed);
+        committed = std::exchange(frame, {});
+        reach();
+        if (step.kind == Step::EraseAll) committed.clear();
+        if (step.kind == Step::ReplaceAll)
+            committed = StoredEntries(step.all.begin(), step.all.end());
+        reach();
+    }
+};
 
 void play(KeyValueStore& store, const Step& step) {
     switch (step.kind) {
@@ -123,6 +149,9 @@ void play(KeyValueStore& store, const Step& step) {
             break;
         case Step::ReplaceAll:
             store.replaceAll(step.all);
+            break;
+        case Step::Commit:
+            store.commit();
             break;
         case Step::Pause:
             store.flush();
@@ -147,12 +176,14 @@ bool sameEntries(const std::vector<StoredEntry>& got, const StoredEntries& expec
 
 // The forked game: plays the steps of `seed` forever, telling the number of each step that
 // returned on `ack`. Relaunches check their own reopened save against the model.
-[[noreturn]] void playUntilKilled(const std::string& dir, uint32_t seed, StoredEntries model,
+[[noreturn]] void playUntilKilled(const std::string& dir, uint32_t seed, StoredEntries saved,
                                   int ack, int newFiles) {
     MemoryLog log;
+    Model model{std::move(saved), {}};
     auto launch = [&] {
         GameStore opened = openGameStore(dir, log, smallFile(newFiles));
-        if (!opened.store || opened.notice || !sameEntries(opened.store->entries(), model))
+        if (!opened.store || opened.notice ||
+            !sameEntries(opened.store->entries(), model.committed))
             _exit(3);
         return std::move(opened.store);
     };
@@ -162,10 +193,11 @@ bool sameEntries(const std::vector<StoredEntry>& got, const StoredEntries& expec
         Step step = steps.next();
         if (step.kind == Step::Relaunch) {
             store.reset();
+            model.apply(step);
             store = launch();
         } else {
             play(*store, step);
-            applyStep(model, step);
+            model.apply(step);
         }
         if (::write(ack, &n, sizeof n) != sizeof n) _exit(4);
     }
@@ -178,10 +210,10 @@ uint32_t readAcks(int fd, uint32_t target) {
     return last;
 }
 
-TEST(StoreModel, EveryReturnedWriteSurvivesRandomKillsAcrossManyRebuilds) {
+TEST(StoreModel, EachKillReopensTheLastCommitWholeAcrossManyRebuilds) {
     testing::ScratchDir dir;
     std::mt19937 random(20261225);
-    StoredEntries model;
+    StoredEntries saved;  // what the last round's save opened to
     size_t filesSeen = 0;
     uint64_t steps = 0;
     const int rounds = testing::rounds(100);
@@ -196,7 +228,7 @@ TEST(StoreModel, EveryReturnedWriteSurvivesRandomKillsAcrossManyRebuilds) {
         if (child == 0) {
             ::close(pipeFds[0]);
             ::close(files[0]);
-            playUntilKilled(dir.path(), seed, model, pipeFds[1], files[1]);
+            playUntilKilled(dir.path(), seed, saved, pipeFds[1], files[1]);
         }
         ::close(pipeFds[1]);
         ::close(files[1]);
@@ -213,11 +245,13 @@ TEST(StoreModel, EveryReturnedWriteSurvivesRandomKillsAcrossManyRebuilds) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
 
-        // The model after every step that returned, and after the one under way.
+        // The state of the last commit of the steps that returned, and those the one under
+        // way reached; the frame under way is lost with the game.
+        Model model{saved, {}};
         Steps steps(seed);
-        for (uint32_t n = 0; n < acknowledged; ++n) applyStep(model, steps.next());
-        StoredEntries withNext = model;
-        applyStep(withNext, steps.next());
+        for (uint32_t n = 0; n < acknowledged; ++n) model.apply(steps.next());
+        std::vector<StoredEntries> reached{model.committed};
+        model.apply(steps.next(), &reached);
 
         MemoryLog log;
         GameStore opened = openGameStore(dir.path(), log, smallFile());
@@ -225,10 +259,12 @@ TEST(StoreModel, EveryReturnedWriteSurvivesRandomKillsAcrossManyRebuilds) {
         EXPECT_FALSE(opened.notice) << *opened.notice;
         ASSERT_TRUE(opened.movedTo.empty());
         std::vector<StoredEntry> got = opened.store->entries();
-        bool atLast = sameEntries(got, model);
-        ASSERT_TRUE(atLast || sameEntries(got, withNext))
-            << "after " << acknowledged << " steps the save holds " << got.size() << " keys";
-        if (!atLast) model = withNext;
+        auto match = std::find_if(reached.begin(), reached.end(), [&](const StoredEntries& state) {
+            return sameEntries(got, state);
+        });
+        ASSERT_NE(match, reached.end()) << "after " << acknowledged << " steps the save holds "
+                                        << got.size() << " keys: no state at a commit";
+        saved = *match;
     }
     // Each launch builds a file too; the rest are rebuilds in play.
     EXPECT_GE(filesSeen, static_cast<size_t>(6 * rounds)) << "after " << steps << " steps";

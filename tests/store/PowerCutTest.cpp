@@ -1,7 +1,8 @@
 // A power cut, simulated in the process: the disk keeps what the store synced, and of what was
-// written since, any set of pages, some of them torn (each 512-byte sector old or new). Cut
-// after cut, the save opens to a state the game really had, at or after the last sync the store
-// counted as done, without a notice.
+// written since, any set of pages, some of them torn (each 512-byte sector old or new). The play
+// is frames of random writes, and cuts land in the middle of frames too. Cut after cut, the save
+// opens to the state at the end of a frame the game committed, at or after the last sync the
+// store counted as done, without a notice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "Effort.h"
 #include "platform/headless/MemoryLog.h"
@@ -49,31 +51,35 @@ class SimulatedDisk {
     std::map<uint64_t, std::string> images_;
 };
 
-// Every write the play made, by sequence number (1 is the first), and the contents after any
-// of them.
-class WriteLog {
+// Every unit the play committed, by sequence number (1 is the first): the writes of a frame, or
+// an erase of everything; and the contents after any of them.
+class CommitLog {
   public:
-    void set(std::string key, StoredValue value) { writes_.push_back({std::move(key), value}); }
-    void eraseAll() { writes_.push_back({std::nullopt, {}}); }
-    uint64_t last() const { return writes_.size(); }
+    void set(std::string key, StoredValue value) { frame_.insert_or_assign(std::move(key), value); }
+    void commit() {
+        if (!frame_.empty()) units_.push_back({false, std::exchange(frame_, {})});
+    }
+    void eraseAll() {
+        commit();
+        units_.push_back({true, {}});
+    }
+    uint64_t last() const { return units_.size(); }
     StoredEntries after(uint64_t sequence) const {
         StoredEntries entries;
         for (uint64_t i = 0; i < sequence; ++i) {
-            if (!writes_[i].key) {
-                entries.clear();
-            } else {
-                entries.insert_or_assign(*writes_[i].key, writes_[i].value);
-            }
+            if (units_[i].erase) entries.clear();
+            for (const auto& [key, value] : units_[i].writes) entries.insert_or_assign(key, value);
         }
         return entries;
     }
 
   private:
-    struct Write {
-        std::optional<std::string> key;  // none: everything erased
-        StoredValue value;
+    struct Unit {
+        bool erase = false;
+        StoredEntries writes;
     };
-    std::vector<Write> writes_;
+    StoredEntries frame_;  // written since the last commit
+    std::vector<Unit> units_;
 };
 
 bool sameValue(const StoredValue& a, const StoredValue& b) {
@@ -179,20 +185,29 @@ class PowerCut : public ::testing::Test {
     MemoryLog log;
     SimulatedDisk disk;
     GameStore opened;
-    WriteLog writes;
+    CommitLog writes;
     std::mt19937 random{20261225};
 };
 
-TEST_F(PowerCut, OpensAtOrAfterTheLastSyncNeverMixedAndWithoutANotice) {
+TEST_F(PowerCut, OpensAtTheEndOfAFrameAtOrAfterTheLastSyncWithoutANotice) {
     for (int cut = 0; cut < testing::rounds(120); ++cut) {
+        // Frames of a few writes; the last one is cut before its end now and then.
         int count = static_cast<int>(random() % 60);
-        for (int i = 0; i < count; ++i) randomWrite();
+        for (int i = 0; i < count; ++i) {
+            randomWrite();
+            if (random() % 4 == 0 || i == count - 1) {
+                if (i == count - 1 && cut % 3 == 1) break;
+                opened.store->commit();
+                writes.commit();
+            }
+        }
         if (cut % 10 == 3) {
             opened.store->deleteAll();
             writes.eraseAll();
         }
         if (cut % 4 == 0) {
-            opened.store->flush();
+            opened.store->flush();  // commits the frame under way
+            writes.commit();
             ASSERT_EQ(opened.saveFile->syncedSequence(), writes.last());
         }
         cutAndCheck(cut);

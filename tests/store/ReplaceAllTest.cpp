@@ -39,7 +39,10 @@ TEST(ReplaceAll, IsRefusedWhenTheNewContentsCannotReachTheDisk) {
                 GameStore first = openGameStore(save, log);
                 first.store->setInt("Parsel", 3);
                 if (c.ownDisk)
-                    for (int i = 0; i < 3; ++i) first.store->setString("Big", big);
+                    for (int i = 0; i < 3; ++i) {
+                        first.store->setString("Big", big);
+                        first.store->commit();
+                    }
             }
             if (!c.ownDisk) std::filesystem::create_directory(save + "/data.sav.build");
             GameStore opened = openGameStore(save, log);

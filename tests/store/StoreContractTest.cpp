@@ -11,6 +11,7 @@
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/store/PageStorageFakes.h"
 #include "tests/support/ScratchDir.h"
 #ifndef __EMSCRIPTEN__  // the wasm build has no save file (the browser keeps its own store)
 #include "platform/store/GameStore.h"
@@ -26,33 +27,17 @@ struct StoreKind {
     std::function<std::unique_ptr<KeyValueStore>(const std::string& dir, Log& log)> open;
 };
 
-// A browser page's storage, as a map (one per test: the tests run one after another).
-class PageStorage final : public TextStorage {
-  public:
-    std::vector<std::string> keys() override {
-        std::vector<std::string> list;
-        for (const auto& item : items) list.push_back(item.first);
-        return list;
-    }
-    std::optional<std::string> get(const std::string& key) override {
-        auto it = items.find(key);
-        return it == items.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    bool set(const std::string& key, const std::string& value) override {
-        items[key] = value;
-        return true;
-    }
-    void remove(const std::string& key) override { items.erase(key); }
-    std::map<std::string, std::string> items;
-};
-
 const StoreKind kKinds[] = {
     {"Memory", [](const std::string&, Log& log) { return std::make_unique<MemoryStore>(log); }},
     {"Browser",
      [](const std::string&, Log& log) -> std::unique_ptr<KeyValueStore> {
-         static PageStorage storage;
-         storage.items.clear();
-         return std::make_unique<BrowserStore>(storage, log);
+         // One of each per test (the tests run one after another); every transaction is
+         // left on its way, as a slow page would.
+         static testing::MapTextStorage legacy;
+         static testing::FakeSaveDatabase database;
+         legacy.items.clear();
+         database = {};
+         return std::make_unique<BrowserStore>(database, OpenedSave{}, legacy, log);
      }},
 #ifndef __EMSCRIPTEN__
     {"SaveFile",
@@ -257,11 +242,12 @@ TEST_F(SaveFileStoreTest, APauseAndTheExitAfterItRefreshTheCopiesOnce) {
     EXPECT_EQ(openCopy(paths().good(2), older)->getInt("Parsel", 0), 1);
 }
 
-TEST_F(SaveFileStoreTest, AWriteReachesTheDiskWithinAboutASecondWithoutAPause) {
+TEST_F(SaveFileStoreTest, AFrameReachesTheDiskWithinAboutASecondWithoutAPause) {
     GameStore opened = openGameStore(dir.path(), log);
     auto* store = dynamic_cast<SaveFileStore*>(opened.store.get());
     ASSERT_TRUE(store);
     store->setInt("Parsel", 7);
+    store->commit();  // the end of the frame
     auto start = std::chrono::steady_clock::now();
     while (store->syncedSequence() < store->sequence() &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
@@ -273,7 +259,10 @@ TEST_F(SaveFileStoreTest, GrowsPastItsFirstFile) {
     auto store = open();
     std::string big(3 << 20, 'x');
     store->setString("Big", big);
-    for (int i = 0; i < 60000; ++i) store->setInt("Key" + std::to_string(i % 500), i);
+    for (int i = 0; i < 60000; ++i) {
+        store->setInt("Key" + std::to_string(i % 500), i);
+        store->commit();
+    }
     store->setString("Big", big + "y");
     EXPECT_EQ(store->getString("Big", ""), big + "y");
     EXPECT_EQ(store->getInt("Key499", 0), 59999);

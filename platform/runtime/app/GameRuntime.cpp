@@ -14,6 +14,7 @@
 #include "platform/runtime/render/Meshes.h"
 #include "platform/runtime/render/SceneMath.h"
 #include "platform/runtime/ui/AdOverlay.h"
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/SaveCodeReader.h"
 #include "platform/runtime/ui/SignLabels.h"
 #include "platform/scene/Scene.h"
@@ -109,6 +110,21 @@ int GameRuntime::start() {
     ui_.setHeldButtons(game_.heldByTutorial);
     ui_.setCaptions([this](const GameObject& element) { return uiCaption(element); });
     ui_.setSubtitles(game_.subtitle);
+    renderer_.setModelChoice(game_.sceneLook.modelOf);
+    std::vector<SceneRenderer::Scenery> scenery;
+    for (const SceneLook::Piece& piece : game_.sceneLook.scenery) {
+        glm::mat4 place = glm::translate(glm::mat4(1), piece.position);
+        place = glm::rotate(place, glm::radians(piece.turn), glm::vec3(0, 1, 0));
+        scenery.push_back({piece.model, glm::scale(place, glm::vec3(piece.scale))});
+    }
+    renderer_.setScenery(std::move(scenery));
+    ui_.setShownTexts([this](const GameObject& label) -> std::optional<std::string> {
+        if (label.name() != game_.coins.label || !coinCount_.differs()) return std::nullopt;
+        return game_.coins.text(coinCount_.shown());
+    });
+    ui_.setDecorator([this](ImDrawList* list, const UiBox& box, float scale) {
+        prompts_.decorate(list, box, scale, secondsSince(started_));
+    });
     if (!renderer_.init(error) || !scaledView_.init(error) ||
         !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
@@ -216,6 +232,7 @@ void GameRuntime::setUpSaveCodes() {
         };
     }
     savePanel_ = std::make_unique<SaveCodePanel>(*saveFlow_, std::move(requestPaste));
+    if (settings_.saveKeeping) settingsPanel_.setFootnote(settings_.saveKeeping);
     settingsPanel_.addAction({kExportSaveLabel, [this] {
                                   settingsPanel_.close();
                                   saveFlow_->openExport();
@@ -345,7 +362,61 @@ void GameRuntime::tapScene(bool covered) {
     if (GameObject* hit = pickCollider(scene, ray)) {
         animation_.press(*hit);
         engine_->tap(*hit);
+        if (game_.tapBoost.makesCoins && game_.tapBoost.makesCoins(*hit))
+            gains_.burst(*at, secondsSince(started_));
     }
+}
+
+const UiBox* GameRuntime::shownBox(std::string_view name) const {
+    for (const UiBox& box : ui_.boxes())
+        if (box.object->name() == name) return &box;
+    return nullptr;
+}
+
+void GameRuntime::readPromptsAndGains(bool covered, float dt) {
+    const double now = secondsSince(started_);
+    if (input_.pressedThisFrame()) {
+        lastPress_ = input_.pointer();
+        lastPressAt_ = now;
+    }
+    advertGuard_.update(ads_.showing() ? std::optional(ads_.showing()->startedAt) : std::nullopt,
+                        now, input_.pressedThisFrame());
+    const CoinCounter& coins = game_.coins;
+    if (coins.balance) {
+        coinCount_.update(coins.balance(), coins.risePerSecond ? coins.risePerSecond() : 0.0,
+                          coins.unshownCredit ? coins.unshownCredit(*engine_) : 0.0, dt);
+        if (std::optional<double> gain = coinCount_.gainBegun()) {
+            // The coins come from where the player last touched (the button that gave them),
+            // or from the middle of the screen.
+            constexpr double kRecentPressSeconds = 10.0;
+            glm::vec2 from = lastPress_ && now - lastPressAt_ < kRecentPressSeconds
+                                 ? *lastPress_
+                                 : windowSize() * 0.5f;
+            gains_.gain("+" + coins.text(*gain), from, now);
+        }
+    }
+    if (covered || settingsPanel_.isOpen())
+        prompts_.clear();
+    else
+        prompts_.update(*engine_, game_.prompts);
+}
+
+void GameRuntime::drawPromptsAndGains(bool covered) {
+    const double now = secondsSince(started_);
+    prompts_.drawOverScene(ImGui::GetBackgroundDrawList(), ui_.font(), engine_->scene(), lens_,
+                           ui_.boxes(), fit_, now);
+    ImDrawList* front = ImGui::GetForegroundDrawList();
+    if (!covered && game_.tapBoost.running && game_.tapBoost.running()) {
+        std::vector<const UiBox*> rates;
+        for (const std::string& name : game_.tapBoost.rateLabels) rates.push_back(shownBox(name));
+        gains_.drawBoost(front, ui_.font(), fit_, rates,
+                         game_.tapBoost.factor ? game_.tapBoost.factor() : std::string(), now);
+    }
+    const UiBox* counter = shownBox(game_.coins.label);
+    gains_.draw(front, ui_.font(), fit_, counter, now);
+    if (counter && coinCount_.differs())
+        ui::noteMark({"counter", game_.coins.label, game_.coins.text(coinCount_.shown()),
+                      counter->min, counter->size});
 }
 
 void GameRuntime::step(float dt) {
@@ -355,10 +426,12 @@ void GameRuntime::step(float dt) {
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
     ads_.update(secondsSince(started_));
+    ui::clearMarks();
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
     tapScene(covered);
     engine_->frame(dt);
+    readPromptsAndGains(covered, dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
     animation_.update(scene, dt);
     particles_.update(scene, engine_->time(), dt);
@@ -370,7 +443,8 @@ void GameRuntime::step(float dt) {
     drawSignLabels(ImGui::GetBackgroundDrawList(), ui_.font(), scene,
                    lens_.pose(scene, windowAspect()),
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
-                   game_.signPrice);
+                   game_.signPrice, game_.prompts.signAffordable);
+    drawPromptsAndGains(covered);
     if (!covered && !settingsPanel_.isOpen())
         signArrow_.build(scene, lens_, ui_.boxes(), fit_, game_.city);
     Settings chosen = playerSettings_->get();
@@ -381,11 +455,13 @@ void GameRuntime::step(float dt) {
     savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
     if (ads_.showing())
         drawAdvert(ads_, game_.advertPurpose(ads_.showing()->placement), ui_.font(), fit_,
-                   windowSize(), secondsSince(started_));
+                   windowSize(), secondsSince(started_), advertGuard_);
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
+    // The frame's writes, the buttons' included, reach the save as one unit.
+    store_->commit();
 }
 
 void GameRuntime::render() {
@@ -443,7 +519,8 @@ bool GameRuntime::busy() {
     double now = secondsSince(started_);
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
            signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
-           savePanel_->animating(now) || ads_.showing().has_value();
+           savePanel_->animating(now) || ads_.showing().has_value() || gains_.animating(now) ||
+           coinCount_.counting() || (game_.tapBoost.running && game_.tapBoost.running());
 }
 
 double GameRuntime::secondsToNextFrame() const {
@@ -571,6 +648,8 @@ bool GameRuntime::relaunch() {
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
     signArrow_ = SignArrow{};
+    coinCount_ = CoinCountUp{};
+    gains_ = GainShow{};
     lens_.setLift(0);
     try {
         engine_->load(scenePath_);
@@ -608,6 +687,8 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
         {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
     };
     if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "advert-skip")
+        return ads_.showing() ? std::optional(advertSkipPoint(fit_)) : std::nullopt;
     if (name == "advert-close")
         return ads_.showing() && ads_.secondsLeft() <= 0 ? std::optional(advertClosePoint(fit_))
                                                          : std::nullopt;

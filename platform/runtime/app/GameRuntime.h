@@ -24,6 +24,7 @@
 #include "platform/runtime/app/TestAdService.h"
 #include "platform/runtime/camera/PanelFraming.h"
 #include "platform/runtime/camera/RoomLens.h"
+#include "platform/runtime/input/AdvertGuard.h"
 #include "platform/runtime/input/TapGesture.h"
 #include "platform/runtime/render/Animation.h"
 #include "platform/runtime/render/GlScreenCapture.h"
@@ -35,6 +36,9 @@
 #include "platform/runtime/sdl/GlWindow.h"
 #include "platform/runtime/sdl/SdlAudio.h"
 #include "platform/runtime/sdl/SdlInput.h"
+#include "platform/runtime/ui/CoinCountUp.h"
+#include "platform/runtime/ui/GainShow.h"
+#include "platform/runtime/ui/PromptMarks.h"
 #include "platform/runtime/ui/SaveCodeFlow.h"
 #include "platform/runtime/ui/SaveCodePanel.h"
 #include "platform/runtime/ui/SettingsPanel.h"
@@ -96,6 +100,9 @@ struct RuntimeSettings {
     // Keeps an exported save code where the player finds it again; may be left empty.
     std::function<std::optional<std::string>(const std::string& code, std::string& error)>
         keepExportedSave;
+    // A line for the settings on how the saved game is kept (whether the browser may clear
+    // it, say); none when empty.
+    std::function<std::string()> saveKeeping;
 };
 
 enum class FrameOutcome { Drawn, Paused, Quit };
@@ -182,6 +189,11 @@ class GameRuntime {
     std::string uiCaption(const GameObject& element) const;
     void trackTap(const SDL_Event& e);
     void tapScene(bool covered);
+    // What the player can do and has gained, as this frame shows it (before the UI is built),
+    // and its moments drawn once the UI is.
+    void readPromptsAndGains(bool covered, float dt);
+    void drawPromptsAndGains(bool covered);
+    const UiBox* shownBox(std::string_view name) const;
     void updateSizes();
     void step(float dt);
     void render();
@@ -223,6 +235,13 @@ class GameRuntime {
     ScreenLens lens_;
     PanelFraming framing_;
     SignArrow signArrow_;
+    PromptMarks prompts_;
+    CoinCountUp coinCount_;
+    GainShow gains_;
+    AdvertGuard advertGuard_;
+    // Where and when the pointer last went down, whence a gain's coins fly.
+    std::optional<glm::vec2> lastPress_;
+    double lastPressAt_ = -1;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
     std::unique_ptr<SettingsModel> playerSettings_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,6 +43,59 @@ struct CameraPlaces {
     std::string city, room;
 };
 
+// What the player can do now and what comes next, read from the game's values every frame.
+struct Prompts {
+    // The objects that stand for something the player can pay for now: 3D objects (a
+    // building, a sign, the way into the other view) and UI buttons, by name.
+    std::function<std::vector<std::string>(const Engine&)> affordable;
+    // A sign's price is within the player's reach.
+    std::function<bool(const SceneObject& sign)> signAffordable;
+    // The next goal, in one short line; empty while a tutorial hint shows.
+    std::function<std::string(const Engine&)> nextGoal;
+    // The buttons whose press plays an advert.
+    std::function<bool(const GameObject& button)> playsAdvert;
+};
+
+// The coin counter of the top bar, which counts up to each gain.
+struct CoinCounter {
+    // The UI label that shows the balance.
+    std::string label;
+    std::function<double()> balance;
+    // The balance's steady rise a second: a rise beyond it is a gain.
+    std::function<double()> risePerSecond;
+    // An amount in the game's number format.
+    std::function<std::string(double amount)> text;
+    // A credit the balance holds already that the player has not been shown (the coins of the
+    // time away, until the offline box is collected); 0 for none.
+    std::function<double(const Engine&)> unshownCredit;
+};
+
+// The hamster room's tap boost.
+struct TapBoost {
+    // A tap on this object makes coins (the room's floor).
+    std::function<bool(const GameObject& tapped)> makesCoins;
+    // The boost runs now, and its factor as the top bar shows it ("x1.5").
+    std::function<bool()> running;
+    std::function<std::string()> factor;
+    // The labels of the rates it multiplies.
+    std::vector<std::string> rateLabels;
+};
+
+// What the 3D view draws beyond the scene's own shapes.
+struct SceneLook {
+    // The model an object is drawn with now (a building's step as it grows, a lot's own look);
+    // empty for the one its shape names.
+    std::function<std::string_view(const SceneObject&)> modelOf;
+    // Models set about the view's edges, each at a world place, turned about the upright.
+    struct Piece {
+        std::string model;
+        glm::vec3 position{0};
+        float turn = 0;  // degrees
+        float scale = 1;
+    };
+    std::vector<Piece> scenery;
+};
+
 struct Presentation {
     // Adds the game's component types and models.
     std::function<void(ComponentRegistry&)> registerTypes;
@@ -71,6 +125,10 @@ struct Presentation {
     std::function<bool(const GameObject& button)> heldByTutorial;
     CityFraming city;
     CameraPlaces cameraPlaces;
+    Prompts prompts;
+    CoinCounter coins;
+    TapBoost tapBoost;
+    SceneLook sceneLook;
 
     // The frame benchmark: its full game, put into the state in memory; the object tapped
     // after the first view's frames to go over to the second view; the two views' names in

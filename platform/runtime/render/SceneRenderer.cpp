@@ -276,9 +276,12 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
         GameObject& object = *entry.object;
         // Objects with an effect give the effect its colour; the pieces are drawn below.
         if (object.particles()) continue;
-        const Mesh* mesh = entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
-                                                     : models.find(entry.shape.model);
-        if (!mesh || !object.activeInHierarchy()) continue;
+        if (!object.activeInHierarchy()) continue;
+        const std::string_view chosen = modelOf_ ? modelOf_(entry) : std::string_view();
+        const Mesh* mesh = !chosen.empty()             ? models.find(chosen)
+                           : entry.shape.model.empty() ? primitiveMesh(entry.shape.kind)
+                                                       : models.find(entry.shape.model);
+        if (!mesh) continue;
         glm::mat4 world = worldMatrix(object);
         glm::mat4 model;
         // The point a press squashes toward: the bottom of what is drawn.
@@ -318,6 +321,20 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
         item.look.phase = animation.phase(object);
         item.look.grey = mesh->paintable && entry.shape.paintedWhile &&
                          !entry.shape.paintedWhile->activeInHierarchy();
+        items_.push_back(item);
+        ++drawnObjects_;
+    }
+    for (const Scenery& piece : scenery_) {
+        const Mesh* mesh = models.find(piece.model);
+        if (!mesh) continue;
+        glm::vec3 center = glm::vec3(piece.place[3]);
+        if (!frustum.sees(center, mesh->radius * glm::length(glm::vec3(piece.place[0])))) continue;
+        Item item;
+        item.mesh = mesh;
+        item.model = piece.place;
+        std::fill(item.slotColors, item.slotColors + 4, glm::vec4(1));
+        item.seeThrough = false;
+        item.distance = glm::distance(center, camera_.position);
         items_.push_back(item);
         ++drawnObjects_;
     }

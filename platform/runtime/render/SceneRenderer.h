@@ -5,7 +5,9 @@
 // the see-through ones), which is drawn with one call each: cheap for software renderers and
 // phones alike, and a material or transform change shows in the very next frame.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -25,6 +27,17 @@ class SceneRenderer {
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // The model an object is drawn with where it is not its shape's own (empty: its own).
+    void setModelChoice(std::function<std::string_view(const SceneObject&)> choose) {
+        modelOf_ = std::move(choose);
+    }
+    // Models drawn at world places beside the scene's objects (the country round a city).
+    struct Scenery {
+        std::string model;
+        glm::mat4 place{1};
+    };
+    void setScenery(std::vector<Scenery> scenery) { scenery_ = std::move(scenery); }
 
     // Compiles the shaders and makes the buffers; false with `error` set when it cannot.
     bool init(std::string& error);
@@ -88,6 +101,8 @@ class SceneRenderer {
     GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
     Batch opaque_, clear_;
     std::vector<Item> items_;
+    std::function<std::string_view(const SceneObject&)> modelOf_;
+    std::vector<Scenery> scenery_;
     CameraPose camera_;
     glm::mat4 viewProj_{1};
     size_t drawnObjects_ = 0;

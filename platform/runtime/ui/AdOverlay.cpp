@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/UiRenderer.h"
 
 namespace spinville::runtime {
@@ -17,15 +18,20 @@ ImVec2 im(glm::vec2 v) {
 }
 
 constexpr glm::vec2 kCloseMin{290, 1300}, kCloseSize{500, 170};
+constexpr glm::vec2 kSkipMin{776, 24}, kSkipSize{280, 146};
 
 }  // namespace
+
+glm::vec2 advertSkipPoint(const CanvasFit& fit) {
+    return fit.toWindow(kSkipMin + kSkipSize * 0.5f) - glm::vec2(0, fit.spareHeight);
+}
 
 glm::vec2 advertClosePoint(const CanvasFit& fit) {
     return fit.toWindow(kCloseMin + kCloseSize * 0.5f);
 }
 
 void drawAdvert(TestAdService& ads, const std::string& purpose, ImFont* font, const CanvasFit& fit,
-                glm::vec2 windowSize, double time) {
+                glm::vec2 windowSize, double time, const AdvertGuard& guard) {
     if (!ads.showing()) return;
     const float s = fit.scale;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -68,12 +74,22 @@ void drawAdvert(TestAdService& ads, const std::string& purpose, ImFont* font, co
 
     // The same buttons as the game's: Skip a quiet one at the top right (where the top bar's
     // gear is), Close red once the advert has run.
-    if (ui::button(list, font, "skip", "Skip", at({776, 24}) - glm::vec2(0, fit.spareHeight),
-                   glm::vec2(280, 146) * s, ui::ButtonLook::Choice, s))
+    // A touch that began before the advert came up, or in its first moment, was meant for the
+    // game: the buttons let it pass (grey while they wait).
+    const bool live = guard.takesInput();
+    const std::string placement = ads.showing()->placement;
+    const ui::ButtonLook skipLook =
+        guard.quiet() ? ui::ButtonLook::Disabled : ui::ButtonLook::Choice;
+    if (ui::button(list, font, "skip", "Skip", at(kSkipMin) - glm::vec2(0, fit.spareHeight),
+                   kSkipSize * s, skipLook, s) &&
+        live)
         ads.skip();
-    else if (left <= 0 && ui::button(list, font, "close", "Close", at(kCloseMin), kCloseSize * s,
-                                     ui::ButtonLook::Close, s))
+    else if (left <= 0 &&
+             ui::button(list, font, "close", "Close", at(kCloseMin), kCloseSize * s,
+                        ui::ButtonLook::Close, s) &&
+             live)
         ads.close();
+    ui::noteMark({"advert", placement, live ? "live" : "waiting", {0, 0}, windowSize});
     ImGui::End();
 }
 

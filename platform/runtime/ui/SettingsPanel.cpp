@@ -14,6 +14,7 @@ namespace {
 // Canvas units (the 1080 x 1920 reference canvas).
 constexpr glm::vec2 kGearMin{920, 24}, kGearSize{136, 146};
 constexpr float kPanelWidth = 880, kTitleHeight = 170, kRowHeight = 172, kBottomPad = 50;
+constexpr float kFootnoteHeight = 130;
 constexpr float kControlHeight = 136, kSegmentWidth = 190, kSideMargin = 48;
 // Music, sounds, frame rate and the 3D view's detail; the actions' rows follow.
 constexpr int kSettingRows = 4;
@@ -31,8 +32,7 @@ struct Choice {
     bool chosen;
 };
 
-glm::vec2 panelMin(const CanvasFit& fit, int rows, float lift) {
-    float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + kBottomPad;
+glm::vec2 panelMin(const CanvasFit& fit, float height, float lift) {
     return fit.toWindow(
         {(kCanvasWidth - kPanelWidth) * 0.5f, (kCanvasHeight - height) * 0.5f + lift * 90.0f});
 }
@@ -87,12 +87,17 @@ int SettingsPanel::rows() const {
     return kSettingRows + static_cast<int>(actions_.size());
 }
 
+float SettingsPanel::height() const {
+    return kTitleHeight + kRowHeight * static_cast<float>(rows()) + kBottomPad +
+           (footnote_ ? kFootnoteHeight : 0);
+}
+
 ScreenRect SettingsPanel::choiceRect(const CanvasFit& fit, int row, int choice) const {
-    return choiceAt(panelMin(fit, rows(), 0), fit.scale, row, choice);
+    return choiceAt(panelMin(fit, height(), 0), fit.scale, row, choice);
 }
 
 ScreenRect SettingsPanel::closeRect(const CanvasFit& fit) const {
-    return closeAt(panelMin(fit, rows(), 0), fit.scale);
+    return closeAt(panelMin(fit, height(), 0), fit.scale);
 }
 
 bool SettingsPanel::animating(double now) const {
@@ -136,10 +141,9 @@ void SettingsPanel::buildGear(const CanvasFit& fit, double now) {
 bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize,
                                Settings& settings, double now) {
     const float s = fit.scale;
-    const float height = kTitleHeight + kRowHeight * static_cast<float>(rows()) + kBottomPad;
     float lift = ui::slideIn(now - openedAt_);
-    glm::vec2 min = panelMin(fit, rows(), lift);
-    glm::vec2 size = glm::vec2(kPanelWidth, height) * s;
+    glm::vec2 min = panelMin(fit, height(), lift);
+    glm::vec2 size = glm::vec2(kPanelWidth, height()) * s;
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(im(windowSize));
@@ -211,6 +215,15 @@ bool SettingsPanel::buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 win
             actions_[a].run)
             actions_[a].run();
         ImGui::PopID();
+    }
+
+    if (footnote_) {
+        const std::string line = footnote_();
+        const float top = kTitleHeight + kRowHeight * static_cast<float>(rows());
+        if (!line.empty())
+            ui::fittedText(list, font, line, min + glm::vec2(kSideMargin, top) * s,
+                           glm::vec2(kPanelWidth - 2 * kSideMargin, kFootnoteHeight) * s,
+                           IM_COL32(207, 216, 220, 255), 40 * s, true, ui::kMinTextCanvas * s);
     }
 
     // Escape (a phone's back button) closes it too.

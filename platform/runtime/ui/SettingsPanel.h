@@ -30,6 +30,9 @@ class SettingsPanel {
     };
     // A row with one button under the settings; the panel has room for two.
     void addAction(Action action) { actions_.push_back(std::move(action)); }
+    // A line under the rows (where the platform keeps the saved game, say), asked for each
+    // frame the panel is open; an empty line is not shown.
+    void setFootnote(std::function<std::string()> footnote) { footnote_ = std::move(footnote); }
 
     // Builds the gear and, while the panel is open, the panel over everything but an advert.
     // A choice the player makes changes `settings`; true when it did.
@@ -52,11 +55,14 @@ class SettingsPanel {
     // The settings' rows and the actions' rows below them: the panel's height and so where
     // everything on it is.
     int rows() const;
+    // The panel's height in canvas units.
+    float height() const;
     bool buildPanel(ImFont* font, const CanvasFit& fit, glm::vec2 windowSize, Settings& settings,
                     double now);
     void buildGear(const CanvasFit& fit, double now);
 
     std::vector<Action> actions_;
+    std::function<std::string()> footnote_;
     bool open_ = false;
     double openedAt_ = 0;
 };

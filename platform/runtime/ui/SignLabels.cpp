@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "platform/runtime/ui/DrawnMarks.h"
 #include "platform/runtime/ui/UiRenderer.h"
 
 namespace spinville::runtime {
@@ -21,7 +22,8 @@ glm::vec3 onFace(const glm::mat4& rigid, glm::vec3 local) {
 }  // namespace
 
 void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const CameraPose& camera,
-                    glm::vec2 viewport, std::string_view signModel, const SignPrice& priceOf) {
+                    glm::vec2 viewport, std::string_view signModel, const SignPrice& priceOf,
+                    const SignAffordable& affordable) {
     for (const SceneObject& entry : scene.objects()) {
         if (signModel.empty() || entry.shape.model != signModel ||
             !entry.object->activeInHierarchy())
@@ -43,11 +45,26 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         ImVec2 extent = font->CalcTextSizeA(textSize, FLT_MAX, 0, price.c_str());
         float total = coin * 2.3f + extent.x;
         glm::vec2 start = *mid - glm::vec2(total * 0.5f, 0);
+        const bool within = affordable && affordable(entry);
+        if (within) {
+            const glm::vec2 pad{textSize * 0.25f, textSize * 0.12f};
+            glm::vec2 plateMin = start - glm::vec2(pad.x, extent.y * 0.5f + pad.y);
+            glm::vec2 plateMax = start + glm::vec2(total + pad.x, extent.y * 0.5f + pad.y);
+            list->AddRectFilled(ImVec2(plateMin.x, plateMin.y), ImVec2(plateMax.x, plateMax.y),
+                                IM_COL32(46, 125, 50, 235), textSize * 0.3f);
+        }
+        ui::noteMark({"sign",
+                      entry.object->name(),
+                      within ? "affordable" : "out of reach",
+                      start - glm::vec2(0, extent.y * 0.5f),
+                      {total, extent.y}});
         ui::coinIcon(list, start + glm::vec2(coin, 0), coin);
         ImVec2 at(start.x + coin * 2.3f, mid->y - extent.y * 0.5f);
-        list->AddText(font, textSize, ImVec2(at.x + 1, at.y + 2), IM_COL32(60, 40, 20, 90),
+        list->AddText(font, textSize, ImVec2(at.x + 1, at.y + 2),
+                      within ? IM_COL32(0, 40, 0, 120) : IM_COL32(60, 40, 20, 60), price.c_str());
+        list->AddText(font, textSize, at,
+                      within ? IM_COL32(255, 255, 255, 255) : IM_COL32(93, 64, 55, 170),
                       price.c_str());
-        list->AddText(font, textSize, at, IM_COL32(93, 64, 55, 255), price.c_str());
     }
 }
 

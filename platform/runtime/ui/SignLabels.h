@@ -19,8 +19,12 @@ struct ImFont;
 namespace spinville::runtime {
 
 using SignPrice = std::function<std::optional<std::string>(const SceneObject&)>;
+using SignAffordable = std::function<bool(const SceneObject&)>;
 
+// A sign whose price the player can pay now is written white on green, one out of reach in
+// muted brown.
 void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const CameraPose& camera,
-                    glm::vec2 viewport, std::string_view signModel, const SignPrice& priceOf);
+                    glm::vec2 viewport, std::string_view signModel, const SignPrice& priceOf,
+                    const SignAffordable& affordable);
 
 }  // namespace spinville::runtime

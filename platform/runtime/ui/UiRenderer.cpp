@@ -451,6 +451,7 @@ std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& 
         ImDrawList* list = ImGui::GetWindowDrawList();
         list->PushClipRectFullScreen();  // shadows and pills reach past the element
         drawBox(box, list, fit, pressed);
+        if (decorate_) decorate_(list, box, fit.scale);
         list->PopClipRect();
         ImGui::End();
     }
@@ -535,6 +536,8 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             const TextLabel* label = object.label();
             if (!label) break;
             std::string text = label->text;
+            if (shownText_)
+                if (std::optional<std::string> shownText = shownText_(object)) text = *shownText;
             glm::vec2 labelSize = size;
             if (std::string caption = caption_ ? caption_(object) : ""; !caption.empty()) {
                 // The label (and its pill) grows to the right to hold its caption.

@@ -5,6 +5,7 @@
 // ImGui knows which one is under the pointer and both pointer-over-UI tests can ask it.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,16 @@ class UiRenderer {
         subtitle_ = std::move(subtitle);
     }
 
+    // The text a label shows where the screen shows other than the game's text (the coin
+    // counter while it counts up); none: the label's own.
+    void setShownTexts(std::function<std::optional<std::string>(const GameObject&)> shown) {
+        shownText_ = std::move(shown);
+    }
+    // Draws over each element once it is drawn (a badge, a mark), in the element's own layer.
+    void setDecorator(std::function<void(ImDrawList*, const UiBox&, float scale)> decorate) {
+        decorate_ = std::move(decorate);
+    }
+
     // The texture an image showing `model` draws (see UiElement::picture).
     void setPicture(const std::string& model, unsigned texture) { pictures_[model] = texture; }
 
@@ -111,6 +122,8 @@ class UiRenderer {
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
+    std::function<std::optional<std::string>(const GameObject&)> shownText_;
+    std::function<void(ImDrawList*, const UiBox&, float)> decorate_;
     bool dimmed_ = false;
 };
 
