@@ -43,6 +43,12 @@ bool isTutorialHint(const std::string& name) {
     return names::familyMember(name, names::kHintPrefix) != 0;
 }
 
+// "Tap the blue hamster building" comes as the farm's panel is still open.
+std::string tutorialTarget() {
+    return GameData::Ogretici == tutorial::kEnterHamsterRoom ? std::string(names::kHamsterBuilding)
+                                                             : "";
+}
+
 }  // namespace
 
 runtime::CityFraming cityFraming() {
@@ -56,6 +62,7 @@ runtime::CityFraming cityFraming() {
     city.shownBuildingTag = shownBuildingTag;
     city.backRowParcel = names::kBackRowParcel;
     city.isTutorialHint = isTutorialHint;
+    city.tutorialTarget = tutorialTarget;
     return city;
 }
 

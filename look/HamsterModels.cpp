@@ -149,6 +149,20 @@ void coin(ModelKit& k) {
     k.pop();
 }
 
+// The marker over the chosen wheel: a glowing gold arrow pointing down at it, 1.4 m tall. Its
+// object lies on its side (a turn of -90 degrees about x first), so it is made lying along z,
+// the way that turn stands it up.
+void selectionMarker(ModelKit& k) {
+    k.push(glm::rotate(glm::mat4(1), glm::half_pi<float>(), glm::vec3(1, 0, 0)));
+    k.paint(kGold).glow(120);
+    k.cylinder({0, -0.7f, 0}, 0.01f, 0.7f, 14, 0.6f);               // the head: a cone, tip down
+    k.cylinder({0, -0.02f, 0}, 0.62f, 0.1f, 14, 0.62f);             // its rim
+    k.paint(kLightGold).cylinder({0, 0.05f, 0}, 0.24f, 0.65f, 10);  // the shaft
+    k.paint(kDeepGold).cylinder({0, 0.68f, 0}, 0.3f, 0.08f, 10);
+    k.glow(0);
+    k.pop();
+}
+
 // A food bowl full of seeds, 1.6 m across.
 void bowl(ModelKit& k) {
     k.contactShadow({0, 0, 0}, 1.0f);

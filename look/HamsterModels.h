@@ -8,6 +8,7 @@ void hamster(ModelKit& k);
 void wheel(ModelKit& k, int tier);
 void platform(ModelKit& k);
 void coin(ModelKit& k);
+void selectionMarker(ModelKit& k);
 void bowl(ModelKit& k);
 void tunnel(ModelKit& k);
 void shelf(ModelKit& k);

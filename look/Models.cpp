@@ -48,6 +48,7 @@ constexpr Model kModels[] = {
     {"hamster", room::hamster, kRoomProp},
     {"platform", room::platform, kRoomProp},
     {"coin", room::coin, kRoomProp},
+    {"selectionMarker", room::selectionMarker, kProp},
     {"shelf", room::shelf, kRoomProp},
     {"bottle", room::bottle, kRoomProp},
     {"shavings", room::shavings, kRoomProp},

@@ -36,6 +36,35 @@ std::string caption(const Engine& engine, const GameObject& element, std::option
     return rewardCaption(engine, element);
 }
 
+// A chosen wheel offers a hamster only while it has room for one more: a tier-1 wheel never, a
+// tier-2 wheel up to two, a tier-3 wheel up to three.
+std::string absentLine(const GameObject& hidden) {
+    if (hidden.name() != names::kHamsterOffer) return "";
+    const int tier = GameData::Upgradelevel2;
+    const int slot = GameData::Carksecili % 10 == 0 ? 10 : GameData::Carksecili % 10;
+    if (tier < 1 || tier > 3 || GameData::wheelHamsters(slot) < tier) return "";
+    return tier < 3 ? "Upgrade this wheel to make room for another hamster" : "This wheel is full";
+}
+
+// The hamsters' count in the top bar says what it counts: hamsters, of as many as the wheels
+// hold.
+std::string subtitle(const GameObject& element) {
+    if (element.name() == names::kHamsterCount) return "Hamsters";
+    return std::string(panelSubtitle(element));
+}
+
+// The `n`th of a numbered family of the room (none past the last slot).
+std::string member(std::string_view prefix, int n) {
+    return n <= kWheelSlotCount ? std::string(prefix) + std::to_string(n) : "";
+}
+
+// The slot after the wheels sold is for sale: its sign tabelaN, its platform platformN.
+runtime::RoomSale roomSale() {
+    auto next = [] { return GameData::Carksatildi + 1; };
+    return {[next] { return member(names::kSaleSignPrefix, next()); },
+            [next] { return member(names::kPlatformPrefix, next()); }};
+}
+
 // Every parcel bought, every building open, ten full top wheels, the tutorial over.
 void fillCityForBenchmark() {
     GameData::Parsel = kBuildingCount;
@@ -62,11 +91,13 @@ runtime::Presentation presentation() {
     p.signModel = names::kSignModel;
     p.signPrice = signPrice;
     p.caption = caption;
-    p.subtitle = [](const GameObject& element) { return std::string(panelSubtitle(element)); };
+    p.subtitle = subtitle;
+    p.absentLine = absentLine;
     p.secondsAway = secondsAway;
     p.advertPurpose = advertPurpose;
     p.heldByTutorial = heldByTutorial;
     p.city = cityFraming();
+    p.roomSale = roomSale();
     p.cameraPlaces = {std::string(names::kCityCameraPlace), std::string(names::kRoomCameraPlace)};
     p.prompts = prompts();
     p.coins = coinCounter();

@@ -36,6 +36,11 @@ inline constexpr std::string_view kDoublingAdvert = "rewardKatla";
 inline constexpr std::string_view kCityCameraPlace = "sehircamerapos";
 inline constexpr std::string_view kRoomCameraPlace = "hamstercamerapos";
 inline constexpr std::string_view kHamsterBuilding = "hamsterBuilding";
+// The top bar's count of hamsters, the chosen wheel's hamster offer, and the room's platforms
+// platform1 ... platform10.
+inline constexpr std::string_view kHamsterCount = "hamsterSayisitext";
+inline constexpr std::string_view kHamsterOffer = "hamsterBuy";
+inline constexpr std::string_view kPlatformPrefix = "platform";
 
 // What the screen marks and shows: the coin counter and the two rates the tap boost raises,
 // the way back to the city, the buttons that play an advert or pay for something, the buy
@@ -85,6 +90,9 @@ inline constexpr SceneName kAll[] = {
     {SceneName::Kind::Object, kCityCameraPlace},
     {SceneName::Kind::Object, kRoomCameraPlace},
     {SceneName::Kind::Object, kHamsterBuilding},
+    {SceneName::Kind::Object, kHamsterCount},
+    {SceneName::Kind::Object, kHamsterOffer},
+    {SceneName::Kind::Family, kPlatformPrefix, kWheelSlotCount},
     {SceneName::Kind::Object, kCoinCounter},
     {SceneName::Kind::Object, kCoinRate},
     {SceneName::Kind::Object, kPowerRate},

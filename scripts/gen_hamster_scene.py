@@ -218,7 +218,10 @@ def room_objects():
         objs.append({
             "name": f"peynir{s}", "parent": "peynirler", "active": False,
             "position": [x, MARKER_Y, z], "rotation": MARKER_ROTATION,
-            "scale": [0.8, 0.8, 0.5], "shape": {"kind": "cylinder", "color": CHEESE_COLOUR},
+            "scale": [0.8, 0.8, 0.5],
+            # Drawn as a gold arrow pointing down at the chosen wheel, so that it reads as the
+            # choice's mark.
+            "shape": {"kind": "cylinder", "color": CHEESE_COLOUR, "model": "selectionMarker"},
         })
     objs += room_decor()
     return objs

@@ -176,10 +176,15 @@ ScriptRunner::~ScriptRunner() {
 }
 
 int ScriptRunner::run(std::istream& script, std::ostream& err) {
+    StreamLines lines(script);
+    return run(lines, err);
+}
+
+int ScriptRunner::run(ScriptLines& script, std::ostream& err) {
     std::string line;
     int number = 0;
     int status = 0;
-    while (!quitSignal() && std::getline(script, line)) {
+    while (!quitSignal() && script.next(line)) {
         ++number;
         try {
             execute(line);

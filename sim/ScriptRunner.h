@@ -13,6 +13,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessServices.h"
+#include "sim/ScriptLines.h"
 #include "sim/SimOptions.h"
 
 namespace spinville {
@@ -36,7 +37,10 @@ class ScriptRunner {
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs every line; returns the exit status: 0, 2 after a bad line, 1 when the game itself
-    // failed (an exception out of a component); the message goes to `err`.
+    // failed (an exception out of a component); the message goes to `err`. An ending signal
+    // (see QuitSignals) stops the run after the line it came in, with 128 + its number, once
+    // the pause handlers have run and the store is synced.
+    int run(ScriptLines& script, std::ostream& err);
     int run(std::istream& script, std::ostream& err);
 
     // Runs one line (comments and empty lines do nothing). Throws ScriptError or SceneError.

@@ -1,6 +1,11 @@
 // spinville-sim: the game without a window, on a virtual clock, driven by a script.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
@@ -12,6 +17,48 @@
 #endif
 #include "sim/ScriptRunner.h"
 #include "sim/SimOptions.h"
+
+namespace {
+
+// The script, from standard input ("-") or the named file. Natively it is read from its
+// descriptor while the runner also waits for the signals that end it.
+class ScriptFile {
+  public:
+    ScriptFile() = default;
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+    ~ScriptFile() {
+        if (fd_ > 0) ::close(fd_);
+    }
+
+    bool open(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+        if (name == "-") {
+            lines_ = std::make_unique<spinville::StreamLines>(std::cin);
+            return true;
+        }
+        stream_.open(name);
+        lines_ = std::make_unique<spinville::StreamLines>(stream_);
+        return static_cast<bool>(stream_);
+#else
+        fd_ = name == "-" ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        lines_ = std::make_unique<spinville::DescriptorLines>(fd_);
+        return true;
+#endif
+    }
+    spinville::ScriptLines& lines() {
+        return *lines_;
+    }
+
+  private:
+    int fd_ = -1;
+    std::ifstream stream_;
+    std::unique_ptr<spinville::ScriptLines> lines_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace spinville;
@@ -43,13 +90,10 @@ int main(int argc, char** argv) {
         std::cerr << "spinville-sim: " << dataNotFoundMessage() << "\n";
         return 2;
     }
-    std::ifstream file;
-    if (options->script != "-") {
-        file.open(options->script);
-        if (!file) {
-            std::cerr << "spinville-sim: cannot read script " << options->script << "\n";
-            return 2;
-        }
+    ScriptFile file;
+    if (!file.open(options->script)) {
+        std::cerr << "spinville-sim: cannot read script " << options->script << "\n";
+        return 2;
     }
     std::unique_ptr<Locale> locale;
     try {
@@ -77,7 +121,7 @@ int main(int argc, char** argv) {
     try {
         ScriptRunner runner(*options, registry, makeStore, std::move(locale), std::cout);
         watchQuitSignals();
-        return runner.run(options->script == "-" ? std::cin : file, std::cerr);
+        return runner.run(file.lines(), std::cerr);
     } catch (const Refused& refused) {
         std::cerr << "spinville-sim: " << refused.line << "\n";
         return 1;

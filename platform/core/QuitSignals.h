@@ -9,4 +9,9 @@ void watchQuitSignals();
 // The signal received since watchQuitSignals(), or 0.
 int quitSignal();
 
+// A descriptor that turns readable once a signal has been received and stays so (-1 where there
+// is none), to wait for it together with input: a signal that comes just before such a wait
+// starts still ends it at once.
+int quitSignalDescriptor();
+
 }  // namespace spinville

@@ -47,7 +47,8 @@ std::unique_ptr<KeyValueStore> openSave(const std::string& dir, MemoryLog& log) 
     return std::move(opened.store);
 }
 
-// What a launch would play on in `dir`, read without writing anything there.
+// What a launch would play on in `dir`, from whichever of its files a launch would take, read
+// without writing anything there.
 std::unique_ptr<KeyValueStore> readSave(const std::string& dir, MemoryLog& log) {
     GameStore read = readGameStore(dir, log);
     if (read.refusal) complain(*read.refusal);
@@ -56,24 +57,10 @@ std::unique_ptr<KeyValueStore> readSave(const std::string& dir, MemoryLog& log) 
     return std::move(read.store);
 }
 
-// Whether `dir` holds any file a game could be read from. Opening the store in a folder without
-// one would write a fresh save (and its lock) there, which an export must never do.
-bool holdsASave(const std::string& dir) {
-    std::error_code ignored;
-    for (const char* name :
-         {"data.sav", "data.sav.new", "good-1.sav", "good-2.sav", "data.mdb", "last-good.mdb"})
-        if (std::filesystem::exists(dir + "/" + name, ignored)) return true;
-    return false;
-}
-
 int exportTo(const std::string& dir, const std::string& file, MemoryLog& log) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(dir, ignored)) {
         complain("there is no saved game in " + dir + " (no such folder).");
-        return 1;
-    }
-    if (!holdsASave(dir)) {
-        complain("there is no saved game in " + dir + ".");
         return 1;
     }
     std::unique_ptr<KeyValueStore> store = readSave(dir, log);

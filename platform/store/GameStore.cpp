@@ -85,11 +85,25 @@ class Opening {
 
     GameStore open() {
         bool busy = false;
-        int lock = save_folder::lock(paths_.directory, &busy);
+        std::string why;
+        int lock = save_folder::lock(paths_.directory, &busy, &why);
         if (busy) {
             GameStore refused;
             refused.refusal = "Another game is already playing the saved game in " +
                               paths_.directory + "; close it first.";
+            return refused;
+        }
+        // A folder that can be written but not listed cannot be locked, and a second game could
+        // play the same save and undo this one's progress. (A folder nothing can be written to
+        // is safe: the game then plays in memory only.)
+        if (lock < 0 && save_folder::writable(paths_.directory) &&
+            !save_folder::listable(paths_.directory)) {
+            GameStore refused;
+            refused.refusal = "The saved game in " + paths_.directory +
+                              " cannot be played: its folder cannot be read (" + why +
+                              "), so the game cannot make sure that no other game plays it at "
+                              "the same time. Allow reading it (chmod u+r " +
+                              paths_.directory + ") and start again.";
             return refused;
         }
         findContents();
@@ -150,6 +164,13 @@ class Opening {
 
   private:
     void findContents() {
+        if (std::string why = lookupProblem(); !why.empty()) {
+            log_.warning("The saved game in " + paths_.directory + " cannot be read (" + why +
+                         "); starting a fresh game.");
+            readNotice_ = "Your saved game could not be read: the folder " + paths_.directory +
+                          " cannot be read (" + why + "). The game starts fresh.";
+            return;
+        }
         pending_[0] = readSave(paths_.pending());
         pending_[1] = readSave(paths_.spare());
         bool legacy = !files::exists(paths_.data()) && files::exists(legacyData());
@@ -230,6 +251,14 @@ class Opening {
     }
 
     std::string legacyData() const { return paths_.directory + "/data.mdb"; }
+
+    // Why the files in the folder cannot even be looked for (a folder of another user's), or
+    // empty; a save that may be there is then neither read nor written.
+    std::string lookupProblem() const {
+        struct stat st {};
+        if (::lstat(paths_.data().c_str(), &st) == 0 || errno == ENOENT) return "";
+        return std::strerror(errno);
+    }
 
     SavePaths paths_;
     Log& log_;

@@ -27,14 +27,28 @@ bool make(const std::string& directory, std::string* error) {
     return true;
 }
 
-int lock(const std::string& directory, bool* busy) {
+int lock(const std::string& directory, bool* busy, std::string* error) {
     *busy = false;
     int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     *busy = errno == EWOULDBLOCK;
+    if (error) *error = std::strerror(errno);
+    int code = errno;
     ::close(fd);
+    errno = code;
     return -1;
+}
+
+bool writable(const std::string& directory) {
+    return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool listable(const std::string& directory) {
+    return ::faccessat(AT_FDCWD, directory.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 bool stillThere(int fd, const std::string& directory) {

@@ -84,6 +84,10 @@ struct Page {
     bool firstFrameTold = false;
     bool left = false;  // the game moved to another tab
     bool held = false;  // no frame and no page event until the page knows the game is still its
+    // The browser may clear the save and the player has not been told so today: said when the
+    // player comes back to the game, not in the middle of play (a first visit's first tap).
+    bool keepingHintDue = false;
+    bool wasHidden = false;
 };
 Page* page = nullptr;
 
@@ -140,10 +144,12 @@ std::string saveKeeping() {
                        : "The browser may clear this save: install the game or keep a save code.";
 }
 
-// At most once a day of play, where the browser may clear the save.
+// At most once a day of play, where the browser may clear the save, when the player comes back.
 void suggestKeeping() {
-    if (!page->runtime || !page->store || page->store->keeping() == BrowserStore::Keeping::Refused)
+    if (!page->keepingHintDue || !page->runtime || !page->store ||
+        page->store->keeping() == BrowserStore::Keeping::Refused)
         return;
+    page->keepingHintDue = false;
     const std::string today = dateStamp().substr(0, 10);
     if (page->storage.get(kKeepingHintKey) == today) return;
     if (!page->storage.set(kKeepingHintKey, today)) return;
@@ -218,7 +224,12 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void spinville_on_hidden(int hidden) {
     if (spinville::web::page && spinville::web::page->held) return;  // told again on release
-    if (auto* game = spinville::web::runningGame()) game->setPaused(hidden != 0);
+    using spinville::web::page;
+    auto* game = spinville::web::runningGame();
+    if (game) game->setPaused(hidden != 0);
+    // Back from the background: the moment for a word on keeping the save.
+    if (game && page->wasHidden && !hidden) spinville::web::suggestKeeping();
+    if (page) page->wasHidden = hidden != 0;
 }
 
 // How the last transaction of the saved game ended (SaveDatabase::Outcome).
@@ -256,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE void spinville_on_kept(int kept, int asked) {
     using spinville::web::page;
     if (!page) return;
     page->kept = kept != 0;
-    if (!kept && asked) spinville::web::suggestKeeping();
+    if (!kept && asked) page->keepingHintDue = true;
 }
 
 // Back from the background, the page holds the game (1) until it knows the game is still this
@@ -322,6 +333,20 @@ EMSCRIPTEN_KEEPALIVE char* spinville_test_controls() {
         std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", c.min.x, c.min.y,
                       c.size.x, c.size.y);
         lines += c.name + numbers;
+    }
+    return strdup(lines.c_str());
+}
+
+// The texts of the last frame, a line each: the text, the left and top of its first line and
+// its em, in CSS pixels, separated by tabs.
+EMSCRIPTEN_KEEPALIVE char* spinville_test_texts() {
+    std::string lines;
+    char numbers[96];
+    auto* game = spinville::web::runningGame();
+    if (!game) return strdup("");
+    for (const spinville::runtime::ui::DrawnText& t : game->ui().drawnTexts()) {
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.2f\n", t.at.x, t.at.y, t.em);
+        lines += t.text + numbers;
     }
     return strdup(lines.c_str());
 }

@@ -273,6 +273,17 @@ mergeInto(LibraryManager.library, {
           return {name, x: +x, y: +y, width: +width, height: +height};
         });
       },
+      // The texts drawn in the last frame: {text, x, y, size}, with x and y the top left of its
+      // first line and size its font size (the em) in CSS pixels.
+      texts() {
+        const lines = _spinville_test_texts();
+        const text = UTF8ToString(lines);
+        _free(lines);
+        return text.split("\n").filter((l) => l).map((l) => {
+          const [t, x, y, size] = l.split("\t");
+          return {text: t, x: +x, y: +y, size: +size};
+        });
+      },
     };
   },
 });

@@ -333,6 +333,24 @@ TEST_F(SaveCodeCommand, AnExportOnlyReadsTheSave) {
     EXPECT_EQ(result, 0) << readFile(work + "/err");
 }
 
+// A game killed as a rebuild handed its file over plays on from `data.sav.next` alone: the
+// export gives that game, as a launch would open it, and leaves the folder as it was.
+TEST_F(SaveCodeCommand, AnExportGivesWhatALaunchWouldPlayOn) {
+    const std::vector<StoredEntry> grown = entriesOf(played);
+    for (const char* copy : {"good-1.sav", "good-2.sav"}) fs::remove(played + "/" + copy);
+    fs::rename(played + "/data.sav", played + "/data.sav.next");
+    const auto before = folderContents(played);
+    Finished exported = spinville({"--store", played, "--export-save", work + "/code.txt"}, work);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    EXPECT_TRUE(folderContents(played) == before) << "the save folder changed";
+    fs::create_directories(work + "/moved");
+    Finished imported =
+        spinville({"--store", work + "/moved", "--import-save", work + "/code.txt"}, work);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    expectIdentical(entriesOf(work + "/moved"), grown);
+}
+
 // The code goes to a file beside FILE that takes its place only once it is whole: a full disk
 // leaves the FILE that was there intact, says so, and leaves no half-written file behind.
 TEST_F(SaveCodeCommand, AnExportThatFailsLeavesTheOldFileIntact) {

@@ -31,7 +31,9 @@ const until = (kind) => page.waitForFunction(
 
 async function pastTheTutorial() {
   await page.close();  // its last save is written before the next page sets the store
-  page = watch.watch(await browser.newPage());
+  // A browser context of its own: the game saved by the page before (in IndexedDB) would
+  // otherwise be played on in place of the values stored here.
+  page = watch.watch(await (await browser.createBrowserContext()).newPage());
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument((stored) => {
     if (sessionStorage.getItem("preset")) return;

@@ -21,9 +21,14 @@ const GAME = {ogretici: "i:7", First: "i:1", Parsel: "i:3", Bina1: "i:4", Bina2:
               Bina1fiyat: "f:1e-05", Bina2fiyat: "f:1", Coins: "f:0.001", Power: "f:0",
               Binafiyat: "f:0.01"};
 
+let context;
 async function openWith(values) {
   if (page) await page.close();  // its last save is written before the next page sets the store
-  page = await phonePage(browser, watch);
+  // A browser context of its own: the game saved by the page before (in IndexedDB) would
+  // otherwise be played on in place of the values stored here.
+  if (context) await context.close();
+  context = await browser.createBrowserContext();
+  page = await phonePage(context, watch);
   await page.evaluateOnNewDocument((stored) => {
     if (sessionStorage.getItem("preset")) return;
     sessionStorage.setItem("preset", "1");

@@ -90,7 +90,7 @@ await steps([
     before = await values();
     await reloadShows(before);
   }],
-  ["the first touch asks the browser to keep the save; where it may clear it, the game says so once a day", async () => {
+  ["the first touch asks the browser to keep the save; where it may clear it, the game says so once a day, as the player comes back", async () => {
     const hint = "This browser may clear the saved game";
     const hints = [];
     page.on("console", (m) => m.text().includes(hint) && hints.push(m.text()));
@@ -102,6 +102,14 @@ await steps([
       const [x, y] = await page.evaluate(() => window.spinville.controlPoint("gear"));
       await page.touchscreen.tap(x, y);
       await page.waitForFunction(() => window.persistAskedForTests === 1, {timeout: 20000});
+      // Not in the middle of play: when the player comes back to the game.
+      if (hints.length !== visit) throw new Error("told in the middle of play");
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === "hidden", {timeout: 20000});
+      await page.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === "visible", {timeout: 20000});
+      await other.close();
       if (told) await told;
       await page.waitForFunction(() => window.spinville.controlPoint("settings-close"),
                                  {timeout: 20000});

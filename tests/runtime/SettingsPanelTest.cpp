@@ -22,7 +22,7 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(window().x, window().y);
-        ui::keepControlsIn(&controls_);
+        ui::keepNotesIn(&notes_);
         font_ = io.Fonts->AddFontDefault();
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
@@ -42,9 +42,9 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
         io.MousePos = ImVec2(at.x, at.y);
         io.MouseDown[0] = down;
         ImGui::NewFrame();
-        controls_.clear();
+        notes_.controls.clear();
         panel_.build(font_, fit(), window(), settings_, now_);
-        drawn_ = controls_;
+        drawn_ = notes_.controls;
         ImGui::EndFrame();
         now_ += 1.0 / 60;
     }
@@ -72,7 +72,7 @@ class SettingsPanelTest : public ::testing::TestWithParam<glm::vec2> {
     SettingsPanel panel_;
     Settings settings_;
     double now_ = 0;
-    std::vector<ui::DrawnControl> controls_;  // this context's, as the UI renderer keeps the game's
+    ui::FrameNotes notes_;  // this context's, as the UI renderer keeps the game's
     std::vector<ui::DrawnControl> drawn_;
 };
 

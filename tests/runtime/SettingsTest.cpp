@@ -1,8 +1,10 @@
 // The player's settings: their small file beside the saved game, and what a bad file gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -126,6 +128,32 @@ TEST(Settings, ABadOrUnwritableFileIsReportedAndTheGameKeepsTheChoice) {
     SettingsModel inMemory{std::unique_ptr<SettingsStorage>(memory)};
     EXPECT_TRUE(inMemory.set({true, true, 7}));
     EXPECT_EQ(inMemory.get().frameRate, 60);
+}
+
+// Something other than a file in the settings' place: the game starts at once on the defaults
+// (a named pipe without a writer would otherwise hold it before its first frame, with the save
+// locked). It is left as it is: a choice made later holds for the run only.
+TEST(Settings, SomethingOtherThanAFileGivesTheDefaultsAtOnce) {
+    const std::pair<const char*, std::function<void(const std::string&)>> kPlaced[] = {
+        {"a named pipe",
+         [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& [kind, place] : kPlaced) {
+        SCOPED_TRACE(kind);
+        ScratchDir dir("spinville-settings");
+        const std::string path = settingsPathIn(dir.path());
+        place(path);
+        std::vector<std::string> warnings;
+        SettingsModel model(std::make_unique<FileSettingsStorage>(path),
+                            [&](const std::string& w) { warnings.push_back(w); });
+        EXPECT_EQ(model.get(), Settings{});
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(kind), std::string::npos) << warnings[0];
+        EXPECT_FALSE(model.set({false, true, 30}));
+        EXPECT_EQ(model.get(), (Settings{false, true, 30}));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path)));
+    }
 }
 
 }  // namespace

@@ -191,5 +191,39 @@ TEST(UiFont, DrawsTheDecimalMarkOfEveryLocale) {
     }
 }
 
+TEST(UiLayout, ButtonsGrownToAFingertipStepApartAndKeepTheirSize) {
+    LoadedScene s("corner-buttons.json");
+    auto overlaps = [](const UiBox& a, const UiBox& b) {
+        glm::vec2 o = glm::min(a.min + a.size, b.min + b.size) - glm::max(a.min, b.min);
+        return o.x > 0.01f && o.y > 0.01f;
+    };
+    // At 320 and 360 wide the X and ">" (touching on the canvas) grow past each other; at 390
+    // they grow less, and on a tablet not at all.
+    for (float width : {320.0f, 360.0f, 390.0f, 820.0f}) {
+        auto boxes = layoutUi(s.scene(), fitCanvas(width, width * 1.9f));
+        const UiBox *close = find(boxes, "close"), *next = find(boxes, "next");
+        const UiBox* nextText = find(boxes, "nextText");
+        ASSERT_TRUE(close && next && nextText);
+        EXPECT_FALSE(overlaps(*close, *next)) << width;
+        EXPECT_GE(std::min(close->size.x, close->size.y), kMinControlPoints - 0.01f) << width;
+        EXPECT_GE(std::min(next->size.x, next->size.y), kMinControlPoints - 0.01f) << width;
+        // What lies on a button goes with it.
+        const float scale = fitCanvas(width, width * 1.9f).scale;
+        const float grownBy = std::max(0.0f, kMinControlPoints - 136 * scale) * 0.5f;
+        EXPECT_NEAR(nextText->min.y - next->min.y, 10 * scale + grownBy, 0.01f) << width;
+        // A grown button over a backdrop stays where it is (kept to the window's top edge).
+        const CanvasFit fit = fitCanvas(width, width * 1.9f);
+        const glm::vec2 corner = fit.toWindow({860, 186}) - glm::vec2(0, fit.spareHeight);
+        const glm::vec2 cornerSize = glm::vec2(196, 120) * scale;
+        EXPECT_NEAR(find(boxes, "corner")->min.y + find(boxes, "corner")->size.y * 0.5f,
+                    corner.y + cornerSize.y * 0.5f, 0.01f)
+            << width;
+        // Side by side, neither grown: they stay where the canvas puts them.
+        EXPECT_NEAR(find(boxes, "wideNeighbour")->min.x - find(boxes, "wide")->min.x, 400 * scale,
+                    0.01f)
+            << width;
+    }
+}
+
 }  // namespace
 }  // namespace spinville::runtime

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace spinville {
 namespace {
@@ -125,6 +127,33 @@ TEST_F(SavedGameProcess, EachEndingSignalRunsThePauseHandlersAndSyncs) {
         }
         EXPECT_EQ(run(store, "store LAST_LOGIN\\n"), "LAST_LOGIN=1/1/2026 12:01:41 PM\n");
     }
+}
+
+// The threads of process `pid` other than its main one.
+std::vector<pid_t> otherThreads(pid_t pid) {
+    std::vector<pid_t> found;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        if (pid_t tid = std::stoi(task.path().filename().string()); tid != pid)
+            found.push_back(tid);
+    return found;
+}
+
+// A signal may be taken by any thread of the runner (here its store's sync thread) while the
+// main one waits for the next line: the run still ends at once, with no more input, after
+// its pause handlers and the sync.
+TEST_F(SavedGameProcess, AnEndingSignalEndsTheWaitForInputWhicheverThreadTakesIt) {
+    std::string store = dir + "/store";
+    {
+        Runner game(store, dir + "/err");
+        game.say("launch\nclock +100\nwait 1\necho ready\n");
+        ASSERT_TRUE(game.waitForLine("ready", std::chrono::seconds(60)));
+        std::vector<pid_t> threads = otherThreads(game.pid());
+        ASSERT_FALSE(threads.empty());
+        ASSERT_EQ(::syscall(SYS_tgkill, game.pid(), threads.front(), SIGTERM), 0);
+        EXPECT_EQ(game.wait(std::chrono::seconds(10)), 128 + SIGTERM);
+    }
+    EXPECT_EQ(run(store, "store LAST_LOGIN\\n"), "LAST_LOGIN=1/1/2026 12:01:41 PM\n");
 }
 
 TEST_F(SavedGameProcess, ASecondRunnerOnTheSameSaveRefusesWithOneLine) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "SaveFixtures.h"
 #include "platform/headless/MemoryLog.h"
 #include "platform/store/GameStore.h"
 #include "platform/store/SaveFileStore.h"
@@ -78,17 +79,6 @@ TEST(Compaction, EveryWriteSurvivesManyRebuilds) {
     }
 }
 
-// Waits for the store's sign that the next file is ready; bounded, so that a store that never
-// makes one fails rather than hangs.
-bool nextFileReady(SaveFileStore& store) {
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!store.nextFileReady()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // In play the sync thread has the next file ready long before the file fills: the rebuild only
 // copies the contents into it. Every write is there, and the file went to its place.
 TEST(Compaction, ARebuildIntoTheReadyFileKeepsEveryWrite) {
@@ -98,7 +88,7 @@ TEST(Compaction, ARebuildIntoTheReadyFileKeepsEveryWrite) {
     {
         GameStore opened = openGameStore(dir.path(), log, smallFile());
         for (int n = 1, round = 0; round < 20; ++round) {
-            ASSERT_TRUE(nextFileReady(*opened.saveFile)) << "round " << round;
+            ASSERT_TRUE(testing::nextFileReady(*opened.saveFile)) << "round " << round;
             while (opened.saveFile->nextFileReady()) {
                 opened.store->setInt("Counter", n++);
                 opened.store->commit();

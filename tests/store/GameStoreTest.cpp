@@ -202,17 +202,23 @@ TEST_F(GameStoreTest, AMissingDataFileBesideGoodCopiesGoesOnFromTheNewest) {
 
 // Opens the store in `dir` as the unprivileged user "nobody" in a child process (root reads and
 // writes every file); the child's exit status tells what it saw.
-int openAsNobody(const std::string& dir, const std::function<int(GameStore&, MemoryLog&)>& check) {
+int asNobody(const std::function<int()>& body) {
     pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
-        MemoryLog log;
-        GameStore opened = openGameStore(dir, log);
-        _exit(check(opened, log));
+        _exit(body());
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int openAsNobody(const std::string& dir, const std::function<int(GameStore&, MemoryLog&)>& check) {
+    return asNobody([&] {
+        MemoryLog log;
+        GameStore opened = openGameStore(dir, log);
+        return check(opened, log);
+    });
 }
 
 TEST_F(GameStoreTest, AFileWithoutPermissionIsMovedAside) {
@@ -276,6 +282,63 @@ TEST_F(GameStoreTest, AReadOnlySavePlaysItsProgressWithTheNotice) {
         ::chmod(dir.path().c_str(), 0755);
     }
     EXPECT_EQ(testing::readFile(data()), before);
+}
+
+// A folder the game may not even look into (another user's): the game starts fresh in memory,
+// and the notice says that the save there could not be read, not only that it cannot be saved.
+TEST_F(GameStoreTest, AFolderThatCannotBeReadSaysTheSaveCouldNotBeRead) {
+    writeGoodStore();
+    std::string before = testing::readFile(data());
+    auto check = [](GameStore& opened, MemoryLog&) {
+        if (!opened.store || opened.refusal) return 11;
+        if (opened.store->hasKey("Coins")) return 12;
+        if (!opened.notice) return 13;
+        if (opened.notice->find("Your saved game could not be read") == std::string::npos)
+            return 14;
+        if (opened.notice->find("Permission denied") == std::string::npos) return 15;
+        if (opened.notice->find("cannot be saved") == std::string::npos) return 16;
+        return 0;
+    };
+    if (geteuid() == 0) {
+        EXPECT_EQ(openAsNobody(dir.path(), check), 0);  // root's folder, mode 0700
+    } else {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0), 0);
+        GameStore opened = openGameStore(dir.path(), log);
+        EXPECT_EQ(check(opened, log), 0) << opened.notice.value_or("");
+        ::chmod(dir.path().c_str(), 0700);
+    }
+    EXPECT_EQ(testing::readFile(data()), before);
+}
+
+// A folder its owner may write but not list (mode 0300) cannot be locked: rather than two games
+// on one save, the game refuses with the reason, and the save stays as it was.
+TEST_F(GameStoreTest, AFolderThatCannotBeListedNeverLetsTwoGamesIn) {
+    writeGoodStore();
+    auto twoGames = [&]() -> int {
+        MemoryLog log;
+        GameStore first = openGameStore(dir.path(), log);
+        GameStore second = openGameStore(dir.path(), log);
+        if (first.store && second.store) return 11;
+        const std::optional<std::string>& refusal = first.store ? second.refusal : first.refusal;
+        if (!refusal || refusal->find(dir.path()) == std::string::npos) return 12;
+        if (first.store && first.store->getInt("Parsel", 0) != 3) return 13;
+        return 0;
+    };
+    if (geteuid() == 0) {
+        // Root may list every folder: the folder and its files are nobody's, and so is the game.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0300), 0);
+        EXPECT_EQ(asNobody(twoGames), 0);
+    } else {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0300), 0);
+        EXPECT_EQ(twoGames(), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+    GameStore again = openGameStore(dir.path(), log);
+    ASSERT_TRUE(again.store);
+    EXPECT_EQ(again.store->getInt("Parsel", 0), 3);
 }
 
 TEST_F(GameStoreTest, GoodCopiesThatCannotBeRefreshedAreReportedOnce) {

@@ -34,19 +34,24 @@ TEST(ReplaceAll, IsRefusedWhenTheNewContentsCannotReachTheDisk) {
         auto replaceAndCheck = [&]() -> int {
             if (c.ownDisk && !testing::mountSmallDisk(save, "12m")) return testing::kNoOwnMounts;
             MemoryLog log;
+            const std::string big(1 << 20, 'b');
             {
                 GameStore first = openGameStore(save, log);
                 first.store->setInt("Parsel", 3);
+                if (c.ownDisk)
+                    for (int i = 0; i < 3; ++i) {
+                        first.store->setString("Big", big);
+                        first.store->commit();
+                    }
             }
             if (!c.ownDisk) std::filesystem::create_directory(save + "/data.sav.build");
             GameStore opened = openGameStore(save, log);
-            // Room in the file for small writes only, none on the disk for a new file.
-            const std::string big(1 << 20, 'b');
+            // Room in the file for small writes only, none on the disk for a new file. The disk
+            // is filled once the store's sync thread is done with its files (the rebuilt ones
+            // of play were put in place at the close): a replaced file it let go of later, or a
+            // spare file it gave up on, would free room again.
             if (c.ownDisk) {
-                for (int i = 0; i < 3; ++i) {
-                    opened.store->setString("Big", big);
-                    opened.store->commit();
-                }
+                if (!testing::nextFileReady(*opened.saveFile)) return 13;
                 testing::fillUp(save);
             }
             StoredValue text;

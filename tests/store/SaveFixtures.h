@@ -3,13 +3,29 @@
 // environment), child processes with mounts of their own (a full disk, a read-only folder).
 #include <lmdb.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
+#include "platform/store/SaveFileStore.h"
 #include "platform/store/StoredValue.h"
 #include "tests/support/OwnMounts.h"
 
 namespace spinville::testing {
+
+// Waits for the store's sign that the next file is ready: its sync thread has also renamed the
+// last rebuilt file into place and let go of the one it replaced, so that nothing it does next
+// takes or frees room on the disk. Bounded, so that a store that never makes one fails rather
+// than hangs.
+inline bool nextFileReady(SaveFileStore& store) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!store.nextFileReady()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // Writes `entries` as an earlier version of the game kept them: an LMDB environment in
 // `directory` (data.mdb), each value with its one-byte type tag.

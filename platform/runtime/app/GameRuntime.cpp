@@ -11,6 +11,7 @@
 
 #include "platform/runtime/camera/RoomLens.h"
 #include "platform/runtime/input/Picking.h"
+#include "platform/runtime/input/ScreenPoint.h"
 #include "platform/runtime/render/Meshes.h"
 #include "platform/runtime/render/SceneMath.h"
 #include "platform/runtime/ui/AdOverlay.h"
@@ -125,6 +126,7 @@ int GameRuntime::start() {
     ui_.setDecorator([this](ImDrawList* list, const UiBox& box, float scale) {
         prompts_.decorate(list, box, scale, secondsSince(started_));
     });
+    ui_.setAbsentLines(game_.absentLine);
     if (!renderer_.init(error) || !scaledView_.init(error) ||
         !ui_.init(window_->sdl(), window_->context(), error)) {
         std::fprintf(stderr, "spinville: %s\n", error.c_str());
@@ -359,12 +361,84 @@ void GameRuntime::tapScene(bool covered) {
     if (!at || covered || overUi_.raycastHitsUi()) return;
     Scene& scene = engine_->scene();
     Ray ray = screenRay(lens_.pose(scene, windowAspect()), *at, windowSize());
-    if (GameObject* hit = pickCollider(scene, ray)) {
+    GameObject* hit = pickCollider(scene, ray);
+    // A sign or a pole drawn smaller than a fingertip takes the taps around it too, over a
+    // larger object behind them (the ground, a building), not over another small target.
+    auto small = [&](const GameObject& object) {
+        std::optional<ScreenBounds> b = screenBoundsOf(scene, lens_, object, windowSize());
+        return b && (b->size.x < kMinControlPoints || b->size.y < kMinControlPoints);
+    };
+    if (!hit || !small(*hit))
+        if (GameObject* near = smallTargetNear(scene, lens_, *at, windowSize())) hit = near;
+    if (hit) {
         animation_.press(*hit);
         engine_->tap(*hit);
         if (game_.tapBoost.makesCoins && game_.tapBoost.makesCoins(*hit))
             gains_.burst(*at, secondsSince(started_));
     }
+}
+
+// How long a tap passed to the tutorial's target waits for the panel over it to be gone (the
+// game takes taps on the city again a moment after a panel closes).
+constexpr float kPassedTapSeconds = 0.6f;
+
+void GameRuntime::passToTutorialTarget(const std::vector<GameObject*>& pressed) {
+    if (!game_.city.tutorialTarget) return;
+    const std::string target = game_.city.tutorialTarget();
+    if (target.empty()) return;
+    for (GameObject* button : pressed) {
+        if (button->label() && !button->label()->text.empty()) continue;  // not a backdrop
+        Scene& scene = engine_->scene();
+        Ray ray = screenRay(lens_.pose(scene, windowAspect()), input_.pointer(), windowSize());
+        GameObject* hit = pickCollider(scene, ray);
+        if (hit && hit->name() == target) {
+            pendingTarget_ = hit;
+            pendingTargetSeconds_ = kPassedTapSeconds;
+            animation_.press(*hit);
+        }
+    }
+}
+
+// The tap goes to the target once no UI lies under the pointer, frame after frame until the
+// tutorial moves on (the game may still refuse taps just after the panel closed).
+void GameRuntime::tapPassedTarget(float dt) {
+    if (!pendingTarget_) return;
+    pendingTargetSeconds_ -= dt;
+    const std::string target = game_.city.tutorialTarget ? game_.city.tutorialTarget() : "";
+    if (pendingTargetSeconds_ < 0 || target != pendingTarget_->name()) {
+        pendingTarget_ = nullptr;
+        return;
+    }
+    if (overUi_.raycastHitsUi()) return;
+    engine_->tap(*pendingTarget_);
+}
+
+// In the hamster room an arrow reaches the slot for sale while it stands off the screen; its
+// tap is handed to the slot once the arrow is out of the way.
+void GameRuntime::buildRoomArrow(const std::vector<SignArrow::Area>& controls, float dt) {
+    if (game_.city.inCity() || !game_.roomSale.sign) return;
+    const std::string signName = game_.roomSale.sign(), targetName = game_.roomSale.target();
+    GameObject* sign = signName.empty() ? nullptr : engine_->find(signName);
+    GameObject* target = targetName.empty() ? nullptr : engine_->find(targetName);
+    const SceneObject* signEntry = sign ? engine_->scene().entry(*sign) : nullptr;
+    if (roomArrow_.buildInRoom(engine_->scene(), lens_, ui_.boxes(), controls, fit_, signEntry,
+                               target, game_.signPrice, dt)) {
+        roomTap_ = target;
+        roomTapSeconds_ = kPassedTapSeconds;
+    }
+}
+
+void GameRuntime::tapHandedRoomTap(float dt) {
+    if (!roomTap_) return;
+    roomTapSeconds_ -= dt;
+    if (roomTapSeconds_ < 0 || game_.city.inCity()) {
+        roomTap_ = nullptr;
+        return;
+    }
+    if (overUi_.raycastHitsUi()) return;
+    animation_.press(*roomTap_);
+    engine_->tap(*roomTap_);
+    roomTap_ = nullptr;
 }
 
 const UiBox* GameRuntime::shownBox(std::string_view name) const {
@@ -430,6 +504,8 @@ void GameRuntime::step(float dt) {
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
     tapScene(covered);
+    tapPassedTarget(dt);
+    tapHandedRoomTap(dt);
     engine_->frame(dt);
     readPromptsAndGains(covered, dt);
     signArrow_.update(scene, dt, input_.pressedThisFrame(), game_.city);
@@ -445,8 +521,12 @@ void GameRuntime::step(float dt) {
                    {static_cast<float>(width_), static_cast<float>(height_)}, game_.signModel,
                    game_.signPrice, game_.prompts.signAffordable);
     drawPromptsAndGains(covered);
-    if (!covered && !settingsPanel_.isOpen())
-        signArrow_.build(scene, lens_, ui_.boxes(), fit_, game_.city);
+    if (!covered && !settingsPanel_.isOpen()) {
+        const std::vector<SignArrow::Area> controls = {
+            {SettingsPanel::gearRect(fit_).min, SettingsPanel::gearRect(fit_).size}};
+        signArrow_.build(scene, lens_, ui_.boxes(), controls, fit_, game_.city, game_.signPrice);
+        buildRoomArrow(controls, dt);
+    }
     Settings chosen = playerSettings_->get();
     if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
         playerSettings_->set(chosen);
@@ -460,6 +540,7 @@ void GameRuntime::step(float dt) {
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
     for (GameObject* button : pressed) engine_->press(*button);
+    passToTutorialTarget(pressed);
     // The frame's writes, the buttons' included, reach the save as one unit.
     store_->commit();
 }
@@ -668,7 +749,10 @@ bool GameRuntime::relaunch() {
     particles_ = Particles{};
     awaySeconds_ = game_.secondsAway(*store_, *locale_, clock_.now());
     framing_ = PanelFraming{};
+    pendingTarget_ = nullptr;
+    roomTap_ = nullptr;
     signArrow_ = SignArrow{};
+    roomArrow_ = SignArrow{};
     coinCount_ = CoinCountUp{};
     gains_ = GainShow{};
     lens_.setLift(0);
@@ -708,6 +792,7 @@ std::optional<glm::vec2> GameRuntime::controlPoint(std::string_view name) const 
         {"music-off", open, settingsPanel_.choiceRect(fit_, 0, 1)},
     };
     if (name == "sign-arrow") return signArrow_.arrowPoint();
+    if (name == "room-arrow") return roomArrow_.arrowPoint();
     if (name == "advert-skip")
         return ads_.showing() ? std::optional(advertSkipPoint(fit_)) : std::nullopt;
     if (name == "advert-close")

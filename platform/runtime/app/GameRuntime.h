@@ -189,6 +189,12 @@ class GameRuntime {
     std::string uiCaption(const GameObject& element) const;
     void trackTap(const SDL_Event& e);
     void tapScene(bool covered);
+    // A press on a panel's backdrop where the tutorial's target shows through: once the panel
+    // is gone, the target is tapped.
+    void passToTutorialTarget(const std::vector<GameObject*>& pressed);
+    void tapPassedTarget(float dt);
+    void buildRoomArrow(const std::vector<SignArrow::Area>& controls, float dt);
+    void tapHandedRoomTap(float dt);
     // What the player can do and has gained, as this frame shows it (before the UI is built),
     // and its moments drawn once the UI is.
     void readPromptsAndGains(bool covered, float dt);
@@ -234,7 +240,12 @@ class GameRuntime {
     Particles particles_;
     ScreenLens lens_;
     PanelFraming framing_;
+    GameObject* pendingTarget_ = nullptr;
+    float pendingTargetSeconds_ = 0;
     SignArrow signArrow_;
+    SignArrow roomArrow_;
+    GameObject* roomTap_ = nullptr;
+    float roomTapSeconds_ = 0;
     PromptMarks prompts_;
     CoinCountUp coinCount_;
     GainShow gains_;

@@ -35,6 +35,17 @@ struct CityFraming {
     // The middle parcel of the city's back row, which a tutorial hint must not cover.
     std::string backRowParcel;
     std::function<bool(const std::string& name)> isTutorialHint;
+    // The object in the city that the tutorial's hint asks the player to tap now (empty: none).
+    // While a panel is open the view frames it above the panel, and a tap on it there closes
+    // the panel as the panel's backdrop does, then taps it.
+    std::function<std::string()> tutorialTarget;
+};
+
+// The hamster room's slot for sale, which an arrow at the screen's edge reaches while it stands
+// off the screen: its sign (with the price) and the object a tap on the arrow taps. Empty names
+// while no slot is for sale.
+struct RoomSale {
+    std::function<std::string()> sign, target;
 };
 
 // The objects that mark the main camera's place over the city and in the hamster room; between
@@ -116,6 +127,9 @@ struct Presentation {
     std::function<std::string(const Engine&, const GameObject&, std::optional<double> away)>
         caption;
     std::function<std::string(const GameObject&)> subtitle;
+    // The line shown in the place of a UI element that the game keeps hidden while its parent
+    // shows (why a button is not there); empty for none.
+    std::function<std::string(const GameObject& hidden)> absentLine;
     // The seconds since the game was last paused, as its store records it (none: unknown).
     std::function<std::optional<double>(KeyValueStore&, Locale&, LocalTime now)> secondsAway;
 
@@ -124,6 +138,7 @@ struct Presentation {
 
     std::function<bool(const GameObject& button)> heldByTutorial;
     CityFraming city;
+    RoomSale roomSale;
     CameraPlaces cameraPlaces;
     Prompts prompts;
     CoinCounter coins;

@@ -1,11 +1,13 @@
 #include "platform/runtime/app/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,16 @@ void readFlag(const nlohmann::json& j, const char* key, bool& out, std::string* 
         out = it->get<bool>();
     else
         note(problem, std::string("\"") + key + "\" is not true or false");
+}
+
+// The kind of thing that is no settings file, or nullptr for a regular file.
+const char* notAFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other than a file";
 }
 
 std::string systemError() {
@@ -68,25 +80,51 @@ Settings settingsFromJson(const std::string& text, std::string* problem) {
 }
 
 std::optional<std::string> FileSettingsStorage::read(std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path_, ignored)) {
-        error = path_ + ": is a folder, not a settings file";
-        return std::nullopt;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    // Opened without waiting, so that a named pipe in the file's place cannot hold the game
+    // before its first frame; only a regular file is read.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT) error = path_ + ": " + systemError();
         return std::nullopt;
     }
+    std::optional<std::string> text = readRegular(fd, error);
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::string> FileSettingsStorage::readRegular(int fd, std::string& error) const {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = path_ + ": " + systemError();
+        return std::nullopt;
+    }
+    if (const char* kind = notAFile(st.st_mode)) {
+        error = path_ + ": is " + kind + ", not a settings file";
+        return std::nullopt;
+    }
     // A settings file is a few lines; anything far larger is not ours.
-    constexpr std::streamsize kMaxBytes = 64 * 1024;
-    std::string text(static_cast<size_t>(kMaxBytes) + 1, '\0');
-    in.read(text.data(), kMaxBytes + 1);
-    if (in.gcount() > kMaxBytes) {
+    constexpr size_t kMaxBytes = 64 * 1024;
+    if (static_cast<uint64_t>(st.st_size) > kMaxBytes) {
         error = path_ + ": too large for a settings file";
         return std::nullopt;
     }
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text(kMaxBytes + 1, '\0');
+    size_t have = 0;
+    while (have < text.size()) {
+        ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path_ + ": " + systemError();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+    }
+    if (have > kMaxBytes) {
+        error = path_ + ": too large for a settings file";
+        return std::nullopt;
+    }
+    text.resize(have);
     return text;
 }
 

@@ -67,6 +67,9 @@ class FileSettingsStorage final : public SettingsStorage {
     std::string name() const override { return path_; }
 
   private:
+    // The text of the open `fd` when it is a regular file of a settings file's size.
+    std::optional<std::string> readRegular(int fd, std::string& error) const;
+
     std::string path_;
 };
 

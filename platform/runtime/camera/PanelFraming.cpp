@@ -27,7 +27,14 @@ const UiBox* boxNamed(const std::vector<UiBox>& boxes, std::string_view name) {
     return nullptr;
 }
 
-const GameObject* shownBuilding(const Scene& scene, const CityFraming& city) {
+// What stands framed above the building panel: the object the tutorial asks to be tapped, else
+// the building the panel shows.
+const GameObject* framedObject(const Scene& scene, const CityFraming& city) {
+    if (const std::string target = city.tutorialTarget ? city.tutorialTarget() : "";
+        !target.empty())
+        for (const SceneObject& entry : scene.objects())
+            if (entry.object->name() == target && entry.object->activeInHierarchy())
+                return entry.object.get();
     const std::string tag = city.shownBuildingTag();
     if (tag.empty()) return nullptr;
     for (const SceneObject& entry : scene.objects())
@@ -74,7 +81,7 @@ float PanelFraming::wantedLift(const Scene& scene, const ScreenLens& lens,
         const float below = hint->min.y + hint->size.y + kHintGapCanvas * fit.scale;
         return unlifted < below ? -std::min((below - unlifted) / height, kMaxLift) : 0;
     }
-    const GameObject* building = shownBuilding(scene, city);
+    const GameObject* building = framedObject(scene, city);
     if (!building) return 0;
     std::optional<glm::vec2> at = screenPointOf(scene, lens, *building, {}, fit.window);
     if (!at) return lift_;  // off the screen: as it is

@@ -40,4 +40,28 @@ std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const ScreenLens&
     return ScreenBounds{low, high - low};
 }
 
+GameObject* smallTargetNear(const Scene& scene, const ScreenLens& lens, glm::vec2 at,
+                            glm::vec2 window) {
+    GameObject* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const SceneObject& entry : scene.objects()) {
+        GameObject& object = *entry.object;
+        const Collider* collider = object.collider();
+        if (!collider || !collider->enabled || entry.ui) continue;
+        std::optional<ScreenBounds> bounds = screenBoundsOf(scene, lens, object, window);
+        if (!bounds) continue;
+        if (bounds->size.x >= kMinControlPoints && bounds->size.y >= kMinControlPoints) continue;
+        glm::vec2 min = bounds->min, size = bounds->size;
+        growToTouchSize(min, size);
+        if (at.x < min.x || at.y < min.y || at.x > min.x + size.x || at.y > min.y + size.y)
+            continue;
+        const float distance = glm::length(at - (min + size * 0.5f));
+        if (!nearest || distance < nearestDistance) {
+            nearest = &object;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace spinville::runtime

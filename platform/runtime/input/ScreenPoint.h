@@ -28,4 +28,10 @@ struct ScreenBounds {
 std::optional<ScreenBounds> screenBoundsOf(const Scene& scene, const ScreenLens& lens,
                                            const GameObject& object, glm::vec2 window);
 
+// A small tap target (an object with a collider drawn less than a fingertip across, a sign or
+// a pole) whose area, grown about its middle to a fingertip's size, holds `at`: the nearest
+// such, null for none. How the object looks does not change.
+GameObject* smallTargetNear(const Scene& scene, const ScreenLens& lens, glm::vec2 at,
+                            glm::vec2 window);
+
 }  // namespace spinville::runtime

@@ -90,7 +90,7 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
         const double rise = (age - kFlySeconds * 0.6) / kRiseSeconds;
         if (rise < 0 || rise >= 1) continue;
         const float alpha = rise < 0.6 ? 1.0f : static_cast<float>(1 - (rise - 0.6) / 0.4);
-        const float size = 58.0f * s;
+        const float size = std::max(58.0f * s, ui::textFloor());
         const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, f.text.c_str());
         const glm::vec2 at{
             counter->min.x + counter->size.x * 0.5f - extent.x * 0.5f,
@@ -103,6 +103,7 @@ void GainShow::draw(ImDrawList* list, ImFont* font, const CanvasFit& fit, const 
         list->AddText(font, size, im(at + glm::vec2(2, 3) * s), IM_COL32(0, 0, 0, a / 2),
                       f.text.c_str());
         list->AddText(font, size, im(at), IM_COL32(255, 214, 64, a), f.text.c_str());
+        ui::noteText(f.text, at, size);
         ui::noteMark({"gain", "", f.text, at, {extent.x, extent.y}});
     }
 }
@@ -123,7 +124,7 @@ void GainShow::drawBoost(ImDrawList* list, ImFont* font, const CanvasFit& fit,
     }
     if (!last || factor.empty()) return;
     // The factor in a green tag just after the last rate, with an arrow up.
-    const float h = last->size.y * 0.9f, size = std::max(h * 0.62f, ui::kMinTextCanvas * s);
+    const float h = last->size.y * 0.9f, size = std::max(h * 0.62f, ui::textFloor());
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, factor.c_str());
     const glm::vec2 min{last->min.x + last->size.x + 10 * s, last->min.y + (last->size.y - h) / 2};
     const glm::vec2 max = min + glm::vec2(extent.x + h * 0.95f, h);
@@ -132,8 +133,9 @@ void GainShow::drawBoost(ImDrawList* list, ImFont* font, const CanvasFit& fit,
     list->AddTriangleFilled(im(arrow + glm::vec2(0, -h * 0.26f)),
                             im(arrow + glm::vec2(h * 0.2f, h * 0.12f)),
                             im(arrow + glm::vec2(-h * 0.2f, h * 0.12f)), IM_COL32_WHITE);
-    list->AddText(font, size, im(min + glm::vec2(h * 0.72f, (h - extent.y) / 2)), IM_COL32_WHITE,
-                  factor.c_str());
+    const glm::vec2 at = min + glm::vec2(h * 0.72f, (h - extent.y) / 2);
+    list->AddText(font, size, im(at), IM_COL32_WHITE, factor.c_str());
+    ui::noteText(factor, at, size);
     ui::noteMark({"boost", "factor", factor, min, max - min});
 }
 

@@ -40,7 +40,8 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         if (!left || !right || !mid) continue;
         float width = glm::length(*right - *left);
         if (width < 24) continue;
-        float textSize = std::clamp(width * 0.36f, 14.0f, 64.0f);
+        // As large as the board allows, and never below the UI's smallest text.
+        float textSize = std::max(std::min(width * 0.36f, 64.0f), ui::textFloor());
         float coin = textSize * 0.42f;
         ImVec2 extent = font->CalcTextSizeA(textSize, FLT_MAX, 0, price.c_str());
         float total = coin * 2.3f + extent.x;
@@ -65,6 +66,7 @@ void drawSignLabels(ImDrawList* list, ImFont* font, const Scene& scene, const Ca
         list->AddText(font, textSize, at,
                       within ? IM_COL32(255, 255, 255, 255) : IM_COL32(93, 64, 55, 170),
                       price.c_str());
+        ui::noteText(price, {at.x, at.y}, textSize);
     }
 }
 

@@ -86,6 +86,8 @@ struct Walker {
                 case UiElement::Kind::Button:
                     box.blocking = true;
                     growToTouchSize(box.min, box.size);
+                    box.grown = box.size.x * box.size.y >
+                                ui.rect[2] * ui.rect[3] * fit.scale * fit.scale * 1.001f;
                     break;
                 case UiElement::Kind::Label:
                     box.blocking = false;
@@ -103,6 +105,50 @@ struct Walker {
     }
 };
 
+// How far `a` reaches into `b` each way (both positive when they overlap).
+glm::vec2 overlapOf(const UiBox& a, const UiBox& b) {
+    return glm::min(a.min + a.size, b.min + b.size) - glm::max(a.min, b.min);
+}
+
+// A button with a face: one with a text of its own, not a backdrop (a button with no text that
+// lies under a panel and closes it).
+bool isFacedButton(const UiBox& box) {
+    return box.kind == UiElement::Kind::Button && box.object->label() &&
+           !box.object->label()->text.empty();
+}
+
+// Moves the box at `i`, and what lies in it, by `offset`.
+void moveWithContents(std::vector<UiBox>& boxes, size_t i, glm::vec2 offset) {
+    const int depth = boxes[i].depth;
+    for (size_t j = i; j < boxes.size() && (j == i || boxes[j].depth > depth); ++j)
+        boxes[j].min += offset;
+}
+
+// A button grown to a fingertip's size may reach over a neighbour (a panel's X over the arrow
+// beneath it on a narrow phone): they step apart along the shorter way out, keeping their
+// sizes; where both grew, each goes half the way.
+void keepGrownButtonsApart(std::vector<UiBox>& boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const UiBox &a = boxes[i], &b = boxes[j];
+            if (!isFacedButton(a) || !isFacedButton(b) || !(a.grown || b.grown) ||
+                a.object->parent() != b.object->parent())
+                continue;
+            const glm::vec2 overlap = overlapOf(a, b);
+            if (overlap.x <= 0 || overlap.y <= 0) continue;
+            const glm::vec2 away = (b.min + b.size * 0.5f) - (a.min + a.size * 0.5f);
+            glm::vec2 apart{0, 0};  // how far b goes from a
+            if (overlap.y <= overlap.x)
+                apart.y = away.y < 0 ? -overlap.y : overlap.y;
+            else
+                apart.x = away.x < 0 ? -overlap.x : overlap.x;
+            const float aShare = !a.grown ? 0.0f : !b.grown ? 1.0f : 0.5f;
+            moveWithContents(boxes, i, -apart * aShare);
+            moveWithContents(boxes, j, apart * (1 - aShare));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit) {
@@ -110,6 +156,7 @@ std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit) {
     for (const SceneObject& entry : scene.objects()) w.entries[entry.object.get()] = &entry;
     for (const SceneObject& entry : scene.objects())
         if (!entry.object->parent()) w.visit(*entry.object, {0, 0}, 0, nullptr);
+    keepGrownButtonsApart(w.boxes);
     return std::move(w.boxes);
 }
 

@@ -48,6 +48,7 @@ struct UiBox {
     GameObject* button = nullptr;  // this element if it is a button, else the nearest button
                                    // it lies in, else null
     int depth = 0;                 // UI ancestors above it
+    bool grown = false;            // a button grown beyond its canvas size to be touched
 
     bool contains(glm::vec2 p) const {
         return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
@@ -62,7 +63,7 @@ bool hasDefaultFill(const UiElement& ui);
 // canvas the elements on the canvas in its top third keep to the window's top edge and those
 // in its bottom third to its bottom edge (with what lies on them); an element that covers the
 // whole canvas (a backdrop) covers the whole window. A button is at least
-// kMinControlPoints each way.
+// kMinControlPoints each way; one grown so over a neighbouring button steps aside.
 std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit);
 
 // The topmost element that takes the pointer at `p`, or null.

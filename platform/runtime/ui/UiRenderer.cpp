@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/runtime/ui/TextSizes.h"
 
 namespace spinville::runtime {
 
@@ -121,6 +122,31 @@ bool ui::fontHolds(char32_t c) {
 
 namespace ui {
 
+namespace {
+FrameNotes* notes() {
+    return static_cast<FrameNotes*>(ImGui::GetIO().UserData);
+}
+}  // namespace
+
+void noteText(const std::string& text, glm::vec2 at, float lineHeight) {
+    FrameNotes* frame = notes();
+    if (!frame) return;
+    std::string oneLine = text;
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+    frame->texts.push_back({std::move(oneLine), at, emOf(lineHeight)});
+}
+
+float emOf(float lineHeight) {
+    const FrameNotes* frame = notes();
+    return lineHeight * (frame ? frame->emPerLine : 1.0f);
+}
+
+float textFloor() {
+    const FrameNotes* frame = notes();
+    return frame ? frame->textFloor : 0.0f;
+}
+
 void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::vec2 min,
                 glm::vec2 size, unsigned color, float maxSize, bool centred, float minSize) {
     if (text.empty() || size.x <= 2 || size.y <= 2) return;
@@ -137,6 +163,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         if (width > avail.x && width > 0) fontSize *= avail.x / width;
         w = e < end ? e + 1 : e;
     }
+    minSize = std::max(minSize, textFloor());
     fontSize = std::max(fontSize, minSize);
     struct Line {
         const char* b;
@@ -148,9 +175,18 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
         lines.clear();
         float widest = 0;
         float scale = fontSize / font->FontSize;
+        // A word never breaks: one wider than the room (a text kept at the smallest size)
+        // runs over instead.
+        float wrapWidth = avail.x;
+        for (const char* w = begin; w < end;) {
+            const char* e = w;
+            while (e < end && *e != ' ' && *e != '\n') ++e;
+            wrapWidth = std::max(wrapWidth, font->CalcTextSizeA(fontSize, FLT_MAX, 0, w, e).x);
+            w = e < end ? e + 1 : e;
+        }
         for (const char* s = begin; s < end;) {
             // A little slack: a word that was sized to fit must not be broken by rounding.
-            const char* e = font->CalcWordWrapPositionA(scale, s, end, avail.x * 1.03f + 2);
+            const char* e = font->CalcWordWrapPositionA(scale, s, end, wrapWidth * 1.03f + 2);
             if (e == s) e = s + 1;
             const char* lineEnd = e;
             if (const void* nl = std::memchr(s, '\n', static_cast<size_t>(e - s)))
@@ -167,6 +203,7 @@ void fittedText(ImDrawList* list, ImFont* font, const std::string& text, glm::ve
     }
     float lineHeight = fontSize * 1.08f;
     float y = min.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    noteText(text, {min.x, y}, fontSize);
     float shadow = std::max(1.0f, fontSize * 0.06f);
     ImU32 shadowColor = IM_COL32(0, 0, 0, static_cast<int>(110 * ((color >> 24) & 0xFF) / 255));
     for (const Line& l : lines) {
@@ -286,14 +323,14 @@ void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look,
                         IM_COL32(255, 255, 255, live ? 30 : 14), rounding * 0.6f);
 }
 
-// The list rides on the ImGui context (its user data), as every control is drawn into one.
-void keepControlsIn(std::vector<DrawnControl>* list) {
-    ImGui::GetIO().UserData = list;
+// The notes ride on the ImGui context (its user data), as every control and text is drawn into
+// one.
+void keepNotesIn(FrameNotes* frame) {
+    ImGui::GetIO().UserData = frame;
 }
 
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size) {
-    if (auto* list = static_cast<std::vector<DrawnControl>*>(ImGui::GetIO().UserData))
-        list->push_back({std::move(name), min, size});
+    if (FrameNotes* frame = notes()) frame->controls.push_back({std::move(name), min, size});
 }
 
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
@@ -338,7 +375,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    ui::keepControlsIn(&controls_);
+    ui::keepNotesIn(&notes_);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !drawer_.init(error)) {
         if (error.empty()) error = "cannot start the UI layer (Dear ImGui)";
         return false;
@@ -349,6 +386,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
         config.OversampleH = 2;
         config.OversampleV = 1;
         font_ = io.Fonts->AddFontFromFileTTF(path->c_str(), kFontPixels, &config, kGlyphRanges);
+        if (font_) notes_.emPerLine = ui::emPerLineHeightOfFile(*path).value_or(1.0f);
     }
     if (!font_) font_ = io.Fonts->AddFontDefault();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -402,7 +440,8 @@ void UiRenderer::processButton(const SDL_Event& event) {
 }
 
 void UiRenderer::beginFrame(glm::vec2 pointer) {
-    controls_.clear();
+    notes_.controls.clear();
+    notes_.texts.clear();
     drawer_.makeFontTexture();
     ImGui_ImplSDL2_NewFrame();
     // Two frames can share a timestamp in a browser, which ImGui refuses.
@@ -429,6 +468,11 @@ void UiRenderer::beginFrame(glm::vec2 pointer) {
 }
 
 std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& fit) {
+    // Texts keep the canvas's proportions on a large screen, and a reader's size on a phone
+    // (the UI is as wide as the canvas is drawn).
+    notes_.textFloor = std::max(ui::kMinTextCanvas * fit.scale,
+                                ui::smallestTextEm(kCanvasWidth * fit.scale) / notes_.emPerLine);
+    scene_ = &scene;
     boxes_ = layoutUi(scene, fit);
     slidePanels(ImGui::GetTime(), fit.scale);
     std::vector<GameObject*> pressed;
@@ -452,7 +496,38 @@ std::vector<GameObject*> UiRenderer::build(const Scene& scene, const CanvasFit& 
         list->PopClipRect();
         ImGui::End();
     }
+    drawAbsentLines(scene, fit);
     return pressed;
+}
+
+void UiRenderer::drawAbsentLines(const Scene& scene, const CanvasFit& fit) {
+    if (!absentLine_) return;
+    for (const SceneObject& entry : scene.objects()) {
+        const GameObject& object = *entry.object;
+        if (!entry.ui || object.activeSelf()) continue;
+        const UiBox* parent = shown(object.parent());
+        if (!parent) continue;
+        const std::string line = absentLine_(object);
+        if (line.empty()) continue;
+        const UiElement& ui = *entry.ui;
+        // A quieter bar than the element it stands for: its lower part, beside what follows.
+        const glm::vec2 min =
+            parent->min + glm::vec2(ui.rect[0], ui.rect[1] + ui.rect[3] * 0.35f) * fit.scale;
+        const glm::vec2 size = glm::vec2(ui.rect[2], ui.rect[3] * 0.65f) * fit.scale;
+        ImGui::SetNextWindowPos(im(min));
+        ImGui::SetNextWindowSize(im(size));
+        ImGui::Begin(("##absent-" + object.name()).c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        list->AddRectFilled(im(min), im(min + size), rgba(kPill),
+                            std::min(30.0f * fit.scale, size.y * 0.3f));
+        ui::fittedText(list, font_, line, min + size * glm::vec2(0.04f, 0.1f),
+                       size * glm::vec2(0.92f, 0.8f), IM_COL32(255, 255, 255, 230),
+                       50.0f * fit.scale, true);
+        ImGui::End();
+    }
 }
 
 // Panels (and the large buttons that stand alone on the canvas) slide up into place when they
@@ -485,6 +560,13 @@ bool UiRenderer::holdsLabels(const UiBox& button) const {
     return std::any_of(boxes_.begin(), boxes_.end(), [&](const UiBox& b) {
         return b.kind == UiElement::Kind::Label && b.object->parent() == button.object;
     });
+}
+
+const UiElement* UiRenderer::hiddenPill(const UiElement& label, const UiBox& box) const {
+    const GameObject* other = label.pillUnlessShown;
+    if (!other || !scene_ || other->parent() != box.object->parent()) return nullptr;
+    const SceneObject* entry = scene_->entry(*other);
+    return entry && entry->ui && entry->ui->pill ? &*entry->ui : nullptr;
 }
 
 const UiBox* UiRenderer::shown(const GameObject* object) const {
@@ -541,8 +623,29 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
                 text += " " + caption;
                 labelSize.x = std::max(size.x, ui::textWidth(font_, text, size.y * 0.66f));
             }
+            // A narrow pill that stacks a count over the word for what it counts (the
+            // hamsters') widens at both sides to hold the word.
+            std::string word;
+            float widen = 0;
+            if (element.icon == Icon::Hamster && labelSize.x < labelSize.y * 1.6f && subtitle_)
+                word = subtitle_(object);
+            if (!word.empty()) {
+                const float wordSize = ui::textFloor();
+                const float wordWidth =
+                    font_->CalcTextSizeA(wordSize, FLT_MAX, 0, word.c_str()).x + wordSize * 0.5f;
+                widen = std::max(0.0f, wordWidth - labelSize.x) * 0.5f;
+            }
             if (element.pill && !shown(element.pillUnlessShown)) {
-                glm::vec2 pillMin = min, pillMax = min + labelSize;
+                glm::vec2 pillMin = min - glm::vec2(widen, 0), pillMax = min + labelSize;
+                pillMax.x += widen;
+                if (const UiElement* other = hiddenPill(element, box)) {
+                    // The pill keeps the box of the one it stands in for (the top bar's coin box
+                    // keeps its size while the game hides it).
+                    const glm::vec2 origin = min - glm::vec2(element.rect[0], element.rect[1]) * s;
+                    pillMin = origin + glm::vec2(other->rect[0], other->rect[1]) * s;
+                    pillMax = glm::max(pillMin + glm::vec2(other->rect[2], other->rect[3]) * s,
+                                       min + labelSize);
+                }
                 if (const UiBox* other = shown(element.pillCovers)) {
                     pillMin = glm::min(pillMin, other->min);
                     pillMax = glm::max(pillMax, other->min + other->size);
@@ -561,6 +664,17 @@ void UiRenderer::drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fi
             // A narrow pill (the hamsters' count) stacks its mark over the text, so that the
             // count keeps the size of the amounts beside it.
             if (marked && icon == Icon::Hamster && textSize.x < textSize.y * 1.6f) {
+                if (!word.empty()) {
+                    // The count over what it counts, in place of the mark.
+                    const float h = textSize.y, wide = textSize.x + 2 * widen;
+                    const glm::vec2 at = min - glm::vec2(widen, 0);
+                    ui::fittedText(list, font_, text, at + glm::vec2(0, h * 0.04f),
+                                   {wide, h * 0.56f}, rgba(label->color), 60.0f * s, true, minText);
+                    ui::fittedText(list, font_, word, at + glm::vec2(0, h * 0.52f),
+                                   {wide, h * 0.42f}, rgba(label->color, 0.8f), 44.0f * s, true,
+                                   minText);
+                    break;
+                }
                 const float r = std::min(textSize.y * 0.17f, 30.0f * s);
                 ui::hamsterIcon(list, {min.x + textSize.x * 0.5f, min.y + r * 1.25f}, r);
                 ui::fittedText(list, font_, text, min + glm::vec2(0, r * 2.2f),

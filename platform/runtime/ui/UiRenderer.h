@@ -27,6 +27,21 @@ struct DrawnControl {
     std::string name;
     glm::vec2 min{0, 0}, size{0, 0};  // window points
 };
+// A text drawn in a frame with its size as a reader sees it: the em in window points (CSS
+// pixels in a page), for the test interface.
+struct DrawnText {
+    std::string text;
+    glm::vec2 at{0, 0};  // window points of its first line's top left
+    float em = 0;
+};
+// What a frame notes of itself in an ImGui context: its controls and texts, and the sizes its
+// texts are drawn at.
+struct FrameNotes {
+    std::vector<DrawnControl> controls;
+    std::vector<DrawnText> texts;
+    float emPerLine = 1;  // the font's em over its line height
+    float textFloor = 0;  // the smallest line height of this frame
+};
 }  // namespace ui
 
 class UiRenderer {
@@ -71,6 +86,10 @@ class UiRenderer {
         subtitle_ = std::move(subtitle);
     }
 
+    // The line drawn where a hidden UI element would be while its parent shows; empty for none.
+    void setAbsentLines(std::function<std::string(const GameObject&)> line) {
+        absentLine_ = std::move(line);
+    }
     // The text a label shows where the screen shows other than the game's text (the coin
     // counter while it counts up); none: the label's own.
     void setShownTexts(std::function<std::optional<std::string>(const GameObject&)> shown) {
@@ -89,18 +108,23 @@ class UiRenderer {
     bool animating() const { return animating_; }
     const std::vector<UiBox>& boxes() const { return boxes_; }
     // The controls of the last frame built, the panels' and the advert's too.
-    const std::vector<ui::DrawnControl>& drawnControls() const { return controls_; }
+    const std::vector<ui::DrawnControl>& drawnControls() const { return notes_.controls; }
+    // The texts of the last frame built, the panels' and the advert's too.
+    const std::vector<ui::DrawnText>& drawnTexts() const { return notes_.texts; }
 
   private:
     void drawBox(const UiBox& box, ImDrawList* list, const CanvasFit& fit,
                  std::vector<GameObject*>& pressed);
 
     void processButton(const SDL_Event& event);
+    void drawAbsentLines(const Scene& scene, const CanvasFit& fit);
     void slidePanels(double now, float scale);
     // Labels of its own are shown on this button.
     bool holdsLabels(const UiBox& button) const;
     // The object's box if it is shown this frame; null when it is not (or is null).
     const UiBox* shown(const GameObject* object) const;
+    // The pill element a label's own pill stands in for while it is hidden, on the same parent.
+    const UiElement* hiddenPill(const UiElement& label, const UiBox& box) const;
 
     ImFont* font_ = nullptr;
     bool animating_ = false;
@@ -120,11 +144,13 @@ class UiRenderer {
     std::vector<std::pair<const GameObject*, double>> shownSince_;
     bool initialized_ = false;
     std::vector<UiBox> boxes_;
-    std::vector<ui::DrawnControl> controls_;
+    const Scene* scene_ = nullptr;
+    ui::FrameNotes notes_;
     std::map<std::string, unsigned> pictures_;
     std::function<bool(const GameObject&)> held_;
     std::function<std::string(const GameObject&)> caption_;
     std::function<std::string(const GameObject&)> subtitle_;
+    std::function<std::string(const GameObject&)> absentLine_;
     std::function<std::optional<std::string>(const GameObject&)> shownText_;
     std::function<void(ImDrawList*, const UiBox&, float)> decorate_;
     bool dimmed_ = false;
@@ -152,11 +178,19 @@ void card(ImDrawList* list, glm::vec2 min, glm::vec2 max, unsigned fill, float s
 void buttonFace(ImDrawList* list, glm::vec2 min, glm::vec2 max, ButtonLook look, bool hovered,
                 bool held, float scale);
 // Notes a control drawn in the current frame of the current ImGui context, where it takes a
-// press, in the list that the context's maker keeps (see keepControlsIn); none without one.
+// press, in the notes that the context's maker keeps (see keepNotesIn); none without them.
 void noteControl(std::string name, glm::vec2 min, glm::vec2 size);
-// The current ImGui context's list of the controls drawn (the UI renderer's list for the game's
-// context, which it clears as each frame begins); null: controls go unnoted.
-void keepControlsIn(std::vector<DrawnControl>* list);
+// Notes a text drawn in the current frame of the current ImGui context, `lineHeight` pixels
+// high (ImGui's font size), in the notes that the context's maker keeps; none without them.
+void noteText(const std::string& text, glm::vec2 at, float lineHeight);
+// The em of the UI's font for a line `lineHeight` pixels high.
+float emOf(float lineHeight);
+// The smallest line height any text of this frame is drawn at, set as the frame's UI is laid
+// out (from the UI's width: see smallestTextEm); 0 without notes.
+float textFloor();
+// The current ImGui context's notes of the frame (the UI renderer's for the game's context,
+// which it clears as each frame begins); null: nothing is noted.
+void keepNotesIn(FrameNotes* notes);
 // A whole button with a centred text; true when released over it. A button smaller than a
 // fingertip grows about its centre (growToTouchSize).
 bool button(ImDrawList* list, ImFont* font, const char* id, const std::string& text, glm::vec2 min,
