@@ -8,8 +8,8 @@
 // doubling runs its badge shows the time it has left. Back after a while, the offline box says
 // how long the player was away.
 // Usage: node guide.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, presetSave, pointOf, restingPoint,
-        scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, pixelAt, presetSave, pointOf, restingControl,
+        restingPoint, scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node guide.test.mjs BUILD_WEB_DIR");
@@ -135,9 +135,8 @@ await steps([
     const away = await caption("collectbutonu");
     if (!/^You were away [0-9]+ s$/.test(away)) throw new Error(`the offline box says "${away}"`);
     await tapObject(page, "collectbutonu");
-    await page.waitForFunction(() => window.spinville.controlPoint("sign-arrow") !== null);
+    const arrow = await restingControl(page, "sign-arrow");
     if (await pointOf(page, "buy4")) throw new Error("the fourth parcel's sign is on the screen");
-    const arrow = await page.evaluate(() => window.spinville.controlPoint("sign-arrow"));
     const width = await page.evaluate(() => innerWidth);
     if (arrow[0] < width / 2) throw new Error(`the arrow at ${arrow} points away from the sign`);
   }],

@@ -153,6 +153,20 @@ export async function restingPoint(page, name, timeout = 20000) {
   throw new Error(last ? `${name} does not come to rest (${last})` : `${name} is not on the screen`);
 }
 
+// Where the runtime's control `name` (an arrow, a panel's button) is once it is shown and stands
+// still: the same point in four frames of the browser in a row (a panel slides in, an arrow
+// moves aside for a box that closes, and a tap while it moves lands where it was).
+export async function restingControl(page, name, timeout = 20000) {
+  await page.waitForFunction((n) => {
+    const at = JSON.stringify(window.spinville.controlPoint(n));
+    const seen = (window.spinvilleRestSeen = window.spinvilleRestSeen || {});
+    if (seen[n]?.at === at) ++seen[n].frames;
+    else seen[n] = {at, frames: 1};
+    return at !== "null" && seen[n].frames >= 4;
+  }, {timeout, polling: "raf"}, name);
+  return page.evaluate((n) => window.spinville.controlPoint(n), name);
+}
+
 // Taps the named object with a finger where the game draws it.
 export async function tapObject(page, name, timeout = 20000) {
   const [x, y] = await restingPoint(page, name, timeout);

@@ -3,8 +3,8 @@
 // badged while it can be paid, the buttons that play an advert marked with a video mark, a sign
 // within reach written differently from one out of reach, and one line of the next goal.
 // Usage: node prompts.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, restingPoint, scratchDir, serve,
-        steps, tapObject} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, restingControl, restingPoint, scratchDir,
+        serve, steps, tapObject} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node prompts.test.mjs BUILD_WEB_DIR");
@@ -87,7 +87,7 @@ await steps([
     await page.waitForFunction(() => !window.spinville.screenPoint("reklamKatlaButton"));
   }],
   ["a sign out of reach is written plainly, one within reach on green with its badge", async () => {
-    const arrow = await page.evaluate(() => window.spinville.controlPoint("sign-arrow"));
+    const arrow = await restingControl(page, "sign-arrow").catch(() => null);
     if (!arrow) throw new Error("no arrow to the fourth parcel's sign");
     await page.touchscreen.tap(arrow[0], arrow[1]);
     await restingPoint(page, "buy4");

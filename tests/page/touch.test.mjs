@@ -1,8 +1,8 @@
 // A finger on a phone: a pan that starts on a building opens nothing and a tap opens it; quick
 // taps (a touch that starts and ends between two frames) reach the gear and the settings.
 // Usage: node touch.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, presetSave, restingPoint, scratchDir, serve,
-        steps, tapObject, waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, presetSave, restingControl, restingPoint,
+        scratchDir, serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node touch.test.mjs BUILD_WEB_DIR");
@@ -19,18 +19,6 @@ const controlPoint = (name) => page.evaluate((n) => window.spinville.controlPoin
 async function waitForControl(name, shown = true, timeout = 20000) {
   await page.waitForFunction((n, s) => (window.spinville.controlPoint(n) !== null) === s,
                              {timeout}, name, shown);
-}
-
-// Waits until the control `name` stands still: the same point in four frames of the browser in
-// a row (a panel slides in, and a tap on it while it moves lands where the control was).
-async function waitForRest(name, timeout = 20000) {
-  await page.waitForFunction((n) => {
-    const at = JSON.stringify(window.spinville.controlPoint(n));
-    const seen = (window.restSeen = window.restSeen || {});
-    if (seen[n]?.at === at) ++seen[n].frames;
-    else seen[n] = {at, frames: 1};
-    return at !== "null" && seen[n].frames >= 4;
-  }, {timeout, polling: "raf"}, name);
 }
 
 // Touches that start and end in one task of the page, so within one frame of the game.
@@ -104,7 +92,7 @@ await steps([
     await waitForControl("gear");
     await quickTaps([await controlPoint("gear")]);
     await waitForControl("settings-close");
-    await waitForRest("music-off");
+    await restingControl(page, "music-off");
   }],
   ["two quick taps in one frame: music off, then the close button", async () => {
     const off = await controlPoint("music-off");
