@@ -34,8 +34,8 @@ struct SaveFileOptions {
     // The least room a save file is given; a smaller one is rebuilt more often (tests make the
     // file small to rebuild it many times).
     size_t minimumCapacity = size_t{256} << 10;
-    // Told of every range of a save file that reached the disk, once it has (a test's
-    // simulated disk keeps only these).
+    // Told of every range of a save file that reached the disk, once it has and before a sync
+    // mark that counts on it is written (a test's simulated disk keeps only these).
     std::function<void(const unsigned char* file, size_t from, size_t to)> synced;
 };
 

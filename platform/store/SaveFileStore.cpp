@@ -82,7 +82,7 @@ struct SaveFileStore::File {
     }
     bool syncRange(size_t from, size_t to) {
         if (::msync(map + from, to - from, MS_SYNC) != 0) return false;
-        if (options && options->synced) options->synced(map, from, to);
+        tellSynced(map, from, to);
         return true;
     }
     // The last sync of a file the game no longer writes to (a rebuild replaced it). Its map
@@ -95,6 +95,8 @@ struct SaveFileStore::File {
         map = nullptr;
         if (upTo <= synced) return true;
         if (::fdatasync(fd) != 0) return false;
+        // The records are told of before the mark that counts on them is written.
+        tellSyncedOnDisk(synced, upTo);
         unsigned char header[save_format::kHeaderSize];
         if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
             return false;
@@ -102,13 +104,19 @@ struct SaveFileStore::File {
         if (::pwrite(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
             ::fdatasync(fd) != 0)
             return false;
+        tellSyncedOnDisk(0, sizeof header);
         synced = upTo;
-        if (options && options->synced) {
-            std::string bytes(upTo, '\0');
-            if (::pread(fd, bytes.data(), upTo, 0) == static_cast<ssize_t>(upTo))
-                options->synced(reinterpret_cast<const unsigned char*>(bytes.data()), 0, upTo);
-        }
         return true;
+    }
+    void tellSynced(const unsigned char* file, size_t from, size_t to) const {
+        if (options && options->synced) options->synced(file, from, to);
+    }
+    // For a file no longer mapped: its bytes up to `to` are read back to be told of.
+    void tellSyncedOnDisk(size_t from, size_t to) const {
+        if (!options || !options->synced) return;
+        std::string bytes(to, '\0');
+        if (::pread(fd, bytes.data(), to, 0) == static_cast<ssize_t>(to))
+            tellSynced(reinterpret_cast<const unsigned char*>(bytes.data()), from, to);
     }
     // A sync (and the system's own writeback) leaves the pages it wrote clean and read-only, so
     // that the next write to one would wait in a page fault: the sync thread makes the page
@@ -739,10 +747,12 @@ void SaveFileStore::syncLoop() {
         bool rename = renamePending_;
         std::shared_ptr<File> file = syncing_;
         std::shared_ptr<File> retired = std::move(retired_);
+        // Read with the file it belongs to: a rebuild that swaps the file after this numbers its
+        // unit in the new file, which this sync does not reach.
+        uint64_t written = written_.load(std::memory_order_acquire);
         lock.unlock();
         if (retired) retired->finish();
         bool due = Clock::now() - lastSync >= kSyncPeriod;
-        uint64_t written = written_.load(std::memory_order_acquire);
         bool fileSynced = false;
         if (file &&
             (rename || stop || (due && dirty_.exchange(false, std::memory_order_relaxed)))) {

@@ -1,8 +1,9 @@
 // A power cut, simulated in the process: the disk keeps what the store synced, and of what was
-// written since, any set of pages, some of them torn (each 512-byte sector old or new). The play
-// is frames of random writes, and cuts land in the middle of frames too. Cut after cut, the save
-// opens to the state at the end of a frame the game committed, at or after the last sync the
-// store counted as done, without a notice.
+// written since, any set of pages, some of them torn (each 512-byte sector old or new); both are
+// seen at one moment, while the sync thread goes on. The play is frames of random writes, and
+// cuts land in the middle of frames too. Cut after cut, the save opens to the state at the end
+// of a frame the game committed, at or after the last sync the store counted as done, without a
+// notice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +12,9 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Effort.h"
 #include "platform/headless/MemoryLog.h"
@@ -26,11 +29,43 @@ namespace {
 constexpr size_t kPage = 4096;
 constexpr size_t kSector = 512;
 
-uint64_t fileIdOf(const unsigned char* file) {
-    uint64_t id = 0;
-    for (int i = 0; i < 8; ++i) id |= uint64_t{file[16 + i]} << (8 * i);
-    return id;
+constexpr size_t kIdEnd = 24;  // the file id's last byte, plus one
+constexpr size_t kHeaderSize = 64;
+constexpr size_t kMarkOffset = 32;
+constexpr size_t kMarkSize = 16;
+
+uint64_t little(const unsigned char* at, int bytes) {
+    uint64_t n = 0;
+    for (int i = 0; i < bytes; ++i) n |= uint64_t{at[i]} << (8 * i);
+    return n;
 }
+
+uint64_t fileIdOf(const unsigned char* file) {
+    return little(file + 16, 8);
+}
+
+// For a failure: a file's id, its two marks and where its records end, as the lengths chain.
+std::string describeFile(const std::string& label, const std::string& bytes) {
+    if (bytes.size() < kHeaderSize) return label + ": " + std::to_string(bytes.size()) + " bytes\n";
+    auto file = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string out = label + ": file " + std::to_string(fileIdOf(file) % 100000) + ", marks " +
+                      std::to_string(little(file + kMarkOffset, 8)) + " " +
+                      std::to_string(little(file + kMarkOffset + kMarkSize, 8)) +
+                      ", records end at";
+    for (size_t at = kHeaderSize; at + 8 <= bytes.size();) {
+        size_t length = little(file + at, 4);
+        if (length == 0 || at + 8 + length > bytes.size()) break;
+        at += 8 + length;
+        out += " " + std::to_string(at);
+    }
+    return out + "\n";
+}
+
+struct CutFile {
+    std::string name;
+    std::string written;
+    std::string synced;
+};
 
 // The disk as the store's syncs left it: for each file (by its id), the bytes synced.
 class SimulatedDisk {
@@ -40,15 +75,39 @@ class SimulatedDisk {
         std::string& image = images_[fileIdOf(file)];
         if (image.size() < to) image.resize(to, '\0');
         std::memcpy(image.data() + from, file + from, to - from);
+        told_.push_back("file " + std::to_string(fileIdOf(file) % 100000) + " synced [" +
+                        std::to_string(from) + ", " + std::to_string(to) + ")");
+        if (told_.size() > 16) told_.erase(told_.begin());
     }
-    std::string image(uint64_t id) {
+    // What a cut leaves of each file that exists: its bytes as written (what the system holds)
+    // and as synced, both taken while no sync is told of, as a disk has them at one moment.
+    // Else a mark could be read from the written bytes, and the records it counts, told of a
+    // moment before, be missed in the synced ones.
+    std::vector<CutFile> cut(const std::vector<std::string>& names) {
         std::lock_guard lock(mutex_);
-        return images_[id];
+        std::vector<CutFile> files;
+        for (const std::string& name : names) {
+            if (!std::filesystem::exists(name)) continue;
+            std::string written = testing::readFile(name);
+            std::string synced;  // a file just made may not hold its id yet
+            if (written.size() >= kIdEnd)
+                synced = images_[fileIdOf(reinterpret_cast<const unsigned char*>(written.data()))];
+            files.push_back({name, std::move(written), std::move(synced)});
+        }
+        return files;
+    }
+    // The last syncs the store told of, for a failure.
+    std::string told() {
+        std::lock_guard lock(mutex_);
+        std::string out;
+        for (const std::string& line : told_) out += line + "\n";
+        return out;
     }
 
   private:
     std::mutex mutex_;
     std::map<uint64_t, std::string> images_;
+    std::vector<std::string> told_;
 };
 
 // Every unit the play committed, by sequence number (1 is the first): the writes of a frame, or
@@ -150,22 +209,23 @@ class PowerCut : public ::testing::Test {
     void cutAndCheck(int cut) {
         const uint64_t synced = opened.saveFile->syncedSequence();
         SavePaths paths{dir.path()};
-        std::vector<std::pair<std::string, std::string>> files;  // name, bytes written
-        for (const std::string& name : {paths.pending(), paths.spare(), paths.data()})
-            if (std::filesystem::exists(name)) files.push_back({name, testing::readFile(name)});
+        const std::vector<CutFile> files = disk.cut({paths.pending(), paths.spare(), paths.data()});
         for (int pattern = 0; pattern < 6; ++pattern) {
             SCOPED_TRACE("cut " + std::to_string(cut) + ", pattern " + std::to_string(pattern));
             testing::ScratchDir after;
-            for (const auto& [name, written] : files) {
-                std::string image =
-                    disk.image(fileIdOf(reinterpret_cast<const unsigned char*>(written.data())));
-                testing::writeFile(after / std::filesystem::path(name).filename().string(),
-                                   cutImage(image, written, random, pattern));
+            std::string seen;
+            for (const auto& [name, written, image] : files) {
+                std::string base = std::filesystem::path(name).filename().string();
+                std::string bytes = cutImage(image, written, random, pattern);
+                seen += describeFile(base + " written", written) +
+                        describeFile(base + " synced", image) +
+                        describeFile(base + " after the cut", bytes);
+                testing::writeFile(after / base, bytes);
             }
             MemoryLog cutLog;
             GameStore back = openGameStore(after.path(), cutLog);
             ASSERT_TRUE(back.saveFile);
-            EXPECT_FALSE(back.notice) << *back.notice;
+            EXPECT_FALSE(back.notice) << *back.notice << "\n" << seen << disk.told();
             EXPECT_TRUE(back.movedTo.empty());
             uint64_t sequence = back.saveFile->sequence();
             EXPECT_GE(sequence, synced);
