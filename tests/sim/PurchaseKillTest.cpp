@@ -32,6 +32,11 @@ std::string buildingObject(int building) {
     return (building <= 2 ? "farm" : "bina") + std::to_string(building);
 }
 
+// The play's parts, each ended by the runner's line "part": a kill waits for a random part to
+// begin, then strikes at a random moment within it, so that it lands in play however fast the
+// machine runs the play at that moment.
+constexpr int kParts = 25 + 30 * 25;
+
 // Every parcel bought and its building opened and upgraded at once, a wheel bought and upgraded
 // after each of the first ten; then rounds of upgrades of every building. Coins and power are
 // topped up so that every press buys.
@@ -44,17 +49,20 @@ std::string purchaseScript() {
           << "\nframe\npress upgradeButton\nframe\n";
         for (int i = 0; i < 100; ++i) s << "press upgradeButton\nframe\n" << (i % 50 ? "" : topUp);
         s << "press xButton\nwait 0.2\n";
-        if (b > 10) continue;
+        if (b > 10) {
+            s << "echo part\n";
+            continue;
+        }
         s << "tap hamsterBuilding\nwait 1.2\ntap platform" << b
           << "\npress CarkBuy\nframe\nwait 0.6\ntap cark1" << b << "\nframe\n";
         for (int i = 0; i < 5; ++i) s << "press carkGelistir\nframe\n";
-        s << "wait 0.6\npress sehirButton\nwait 1.2\n";
+        s << "wait 0.6\npress sehirButton\nwait 1.2\necho part\n";
     }
     for (int round = 0; round < 30; ++round) {
         for (int b = 1; b <= 25; ++b) {
             s << topUp << "tap " << buildingObject(b) << "\nframe\n";
             for (int i = 0; i < 20; ++i) s << "press upgradeButton\nframe\n";
-            s << "press xButton\nwait 0.2\n";
+            s << "press xButton\nwait 0.2\necho part\n";
         }
     }
     return s.str();
@@ -189,13 +197,22 @@ std::chrono::microseconds playTime(const std::string& store, const std::string& 
                                                                  start);
 }
 
-// Kills the runner `delay` after its sign that play has begun. True when the kill landed in play.
-bool killDuringPlay(const std::string& store, const std::string& script,
+// Reads the runner's output until `parts` parts of the play have ended. False when it ended first.
+bool waitForParts(int output, int parts) {
+    char line[5];  // "part\n"
+    for (int part = 0; part < parts; ++part)
+        if (::read(output, line, sizeof line) != static_cast<ssize_t>(sizeof line)) return false;
+    return true;
+}
+
+// Kills the runner `delay` after part `part` of its play began. True when the kill landed in
+// play.
+bool killDuringPlay(const std::string& store, const std::string& script, int part,
                     std::chrono::microseconds delay) {
     Player player(store, script);
     if (player.pid <= 0) return false;
-    // A random moment of play: this waits for no sign, the moment is the point.
-    if (player.playing) std::this_thread::sleep_for(delay);
+    // A random moment within the part: this waits for no sign, the moment is the point.
+    if (player.playing && waitForParts(player.output, part)) std::this_thread::sleep_for(delay);
     ::kill(player.pid, SIGKILL);
     int status = player.end();
     return player.playing && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -208,16 +225,19 @@ TEST(PurchaseKills, EachSaveReopensAtTheEndOfAFrameOrCommand) {
     const std::unordered_set<uint64_t> states = committedStates(purchaseScript());
     ASSERT_GT(states.size(), 1000u);
 
-    // Kills at random moments of the play, as long as it takes here.
+    // Kills at random moments of the play: in a random part, as long as a part takes here.
     const int64_t play = playTime(work / "save-whole", script).count();
     std::mt19937 random(20270103);
-    std::uniform_int_distribution<int64_t> delayMicros(0, play * 9 / 10);
+    std::uniform_int_distribution<int> part(0, kParts - 1);
+    std::uniform_int_distribution<int64_t> delayMicros(0, play / kParts);
     constexpr int kKills = 40;
     int inPlay = 0, mixed = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::string store = work / ("save-" + std::to_string(kill));
-        inPlay += killDuringPlay(store, script, std::chrono::microseconds(delayMicros(random)));
+        const int killedIn = part(random);
+        inPlay +=
+            killDuringPlay(store, script, killedIn, std::chrono::microseconds(delayMicros(random)));
         MemoryLog log;
         GameStore opened = openGameStore(store, log);
         ASSERT_TRUE(opened.store);
