@@ -23,6 +23,10 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t limit
 
 bool exists(const std::string& path);  // also a dangling symbolic link
 
+// What a file of `mode` is when it is no regular file ("a folder", "a named pipe", ...), for the
+// player's message; nullptr for a regular file.
+const char* kindOtherThanFile(unsigned mode);
+
 // Renames `path` to STEM-unreadable-DATE.EXT (or -2, -3 ...) in its directory, never replacing
 // a file. The new path, or nullopt with the reason.
 std::optional<std::string> moveAside(const std::string& directory, const std::string& path,

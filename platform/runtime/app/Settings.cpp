@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/app/ReplaceFile.h"
+#include "platform/store/FileHelpers.h"
 
 namespace spinville::runtime {
 
@@ -33,16 +34,6 @@ void readFlag(const nlohmann::json& j, const char* key, bool& out, std::string* 
         out = it->get<bool>();
     else
         note(problem, std::string("\"") + key + "\" is not true or false");
-}
-
-// The kind of thing that is no settings file, or nullptr for a regular file.
-const char* notAFile(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something other than a file";
 }
 
 std::string systemError() {
@@ -98,7 +89,7 @@ std::optional<std::string> FileSettingsStorage::readRegular(int fd, std::string&
         error = path_ + ": " + systemError();
         return std::nullopt;
     }
-    if (const char* kind = notAFile(st.st_mode)) {
+    if (const char* kind = files::kindOtherThanFile(st.st_mode)) {
         error = path_ + ": is " + kind + ", not a settings file";
         return std::nullopt;
     }

@@ -7,23 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/store/FileHelpers.h"
 #include "savecode/SaveCode.h"
 
 namespace spinville::runtime {
-
-namespace {
-
-// The kind of file a save code cannot be read from, or nullptr for a regular file.
-const char* unreadableKind(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something other than a file";
-}
-
-}  // namespace
 
 std::optional<std::string> readSaveCodeText(std::FILE* in, const std::string& name,
                                             std::string& error) {
@@ -55,7 +42,7 @@ std::optional<std::string> readSaveCodeAt(const std::string& path, std::string& 
     std::FILE* in = nullptr;
     if (::fstat(fd, &st) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
-    } else if (const char* kind = unreadableKind(st.st_mode)) {
+    } else if (const char* kind = files::kindOtherThanFile(st.st_mode)) {
         error = "cannot read " + path + ": it is " + kind + ", not a file holding a save code";
     } else if (!(in = ::fdopen(fd, "rb"))) {
         error = "cannot read " + path + ": " + std::strerror(errno);
