@@ -110,15 +110,6 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-const char* kindOtherThanFile(unsigned mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "something other than a file";
-}
-
 std::optional<std::string> moveAside(const std::string& directory, const std::string& path,
                                      const std::string& stem, const std::string& extension,
                                      std::string* error) {

@@ -1,5 +1,7 @@
 #pragma once
 // Small file operations of the save folder, each reporting the errno it failed with (0: done).
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,15 @@ bool exists(const std::string& path);  // also a dangling symbolic link
 
 // What a file of `mode` is when it is no regular file ("a folder", "a named pipe", ...), for the
 // player's message; nullptr for a regular file.
-const char* kindOtherThanFile(unsigned mode);
+// (Inline: the browser build shares it without the rest of these helpers.)
+inline const char* kindOtherThanFile(unsigned mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other than a file";
+}
 
 // Renames `path` to STEM-unreadable-DATE.EXT (or -2, -3 ...) in its directory, never replacing
 // a file. The new path, or nullopt with the reason.
