@@ -83,15 +83,24 @@ void writeCoins(benchmark::State& state, KeyValueStore& store) {
     GameData::unload();
 }
 
-void BM_GameDataWrite_SaveFile(benchmark::State& state) {
+// Runs `measure` on a fresh save file; `roomy`: one that holds every write of the run, so that
+// nothing is rebuilt while it is measured.
+template <class Measure>
+void onSaveFile(benchmark::State& state, bool roomy, Measure measure) {
     ScratchDir dir{"bench-store"};
     QuietLog log;
-    GameStore opened = openGameStore(dir.path(), log);
+    SaveFileOptions options;
+    if (roomy) options.minimumCapacity = size_t{96} << 20;
+    GameStore opened = openGameStore(dir.path(), log, options);
     if (opened.notice) {
         state.SkipWithError(opened.notice->c_str());
         return;
     }
-    writeCoins(state, *opened.store);
+    measure(state, *opened.store);
+}
+
+void BM_GameDataWrite_SaveFile(benchmark::State& state) {
+    onSaveFile(state, false, writeCoins);
 }
 BENCHMARK(BM_GameDataWrite_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -100,16 +109,7 @@ BENCHMARK(BM_GameDataWrite_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true)
 // quarter of an hour; at that pace the files made and written back each millisecond make the
 // system interrupt the writing core, which shows in its 99.9th percentile.)
 void BM_GameDataWrite_SaveFile_BetweenRebuilds(benchmark::State& state) {
-    ScratchDir dir{"bench-store"};
-    QuietLog log;
-    SaveFileOptions options;
-    options.minimumCapacity = size_t{96} << 20;
-    GameStore opened = openGameStore(dir.path(), log, options);
-    if (opened.notice) {
-        state.SkipWithError(opened.notice->c_str());
-        return;
-    }
-    writeCoins(state, *opened.store);
+    onSaveFile(state, true, writeCoins);
 }
 BENCHMARK(BM_GameDataWrite_SaveFile_BetweenRebuilds)
     ->Iterations(1 << 20)
@@ -136,29 +136,13 @@ void commitPurchases(benchmark::State& state, KeyValueStore& store) {
 }
 
 void BM_FrameCommit_SaveFile(benchmark::State& state) {
-    ScratchDir dir{"bench-store"};
-    QuietLog log;
-    GameStore opened = openGameStore(dir.path(), log);
-    if (opened.notice) {
-        state.SkipWithError(opened.notice->c_str());
-        return;
-    }
-    commitPurchases(state, *opened.store);
+    onSaveFile(state, false, commitPurchases);
 }
 BENCHMARK(BM_FrameCommit_SaveFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same in a file that holds all of them: a frame's commit between two rebuilds.
 void BM_FrameCommit_SaveFile_BetweenRebuilds(benchmark::State& state) {
-    ScratchDir dir{"bench-store"};
-    QuietLog log;
-    SaveFileOptions options;
-    options.minimumCapacity = size_t{96} << 20;
-    GameStore opened = openGameStore(dir.path(), log, options);
-    if (opened.notice) {
-        state.SkipWithError(opened.notice->c_str());
-        return;
-    }
-    commitPurchases(state, *opened.store);
+    onSaveFile(state, true, commitPurchases);
 }
 BENCHMARK(BM_FrameCommit_SaveFile_BetweenRebuilds)
     ->Iterations(1 << 18)

@@ -9,6 +9,7 @@
 #include "platform/runtime/app/GameRuntime.h"
 #include "platform/store/MemoryStore.h"
 #include "state/GameData.h"
+#include "tests/runtime/OffscreenGame.h"
 #include "tests/support/Sanitizers.h"
 
 namespace spinville::runtime {
@@ -55,17 +56,7 @@ class FrameCommit : public ::testing::Test {
     void SetUp() override {
         if (testing::builtWithSanitizers())
             GTEST_SKIP() << "the graphics driver's own leaks would fail the sanitizer build";
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        RuntimeSettings s;
-        s.window.width = 540;
-        s.window.height = 960;
-        s.window.hidden = true;
-        s.window.msaa = 0;
-        s.assetsDir = std::string(SPINVILLE_SOURCE_DIR) + "/assets";
-        s.screenshotDir = "/nonexistent";
-        s.windowEventsPause = false;
-        s.seed = 1;
+        RuntimeSettings s = testing::offscreenGameSettings(540, 960);
         s.openStore = [this](Log& log) {
             GameStore opened;
             auto store = std::make_unique<CountingStore>(log);
