@@ -124,7 +124,7 @@ int GameRuntime::start() {
         return game_.coins.text(coinCount_.shown());
     });
     ui_.setDecorator([this](ImDrawList* list, const UiBox& box, float scale) {
-        prompts_.decorate(list, box, scale, secondsSince(started_));
+        prompts_.decorate(list, box, scale, uiSeconds());
     });
     ui_.setAbsentLines(game_.absentLine);
     if (!renderer_.init(error) || !scaledView_.init(error) ||
@@ -374,7 +374,7 @@ void GameRuntime::tapScene(bool covered) {
         animation_.press(*hit);
         engine_->tap(*hit);
         if (game_.tapBoost.makesCoins && game_.tapBoost.makesCoins(*hit))
-            gains_.burst(*at, secondsSince(started_));
+            gains_.burst(*at, uiSeconds());
     }
 }
 
@@ -448,7 +448,7 @@ const UiBox* GameRuntime::shownBox(std::string_view name) const {
 }
 
 void GameRuntime::readPromptsAndGains(bool covered, float dt) {
-    const double now = secondsSince(started_);
+    const double now = uiSeconds();
     if (input_.pressedThisFrame()) {
         lastPress_ = input_.pointer();
         lastPressAt_ = now;
@@ -476,7 +476,7 @@ void GameRuntime::readPromptsAndGains(bool covered, float dt) {
 }
 
 void GameRuntime::drawPromptsAndGains(bool covered) {
-    const double now = secondsSince(started_);
+    const double now = uiSeconds();
     prompts_.drawOverScene(ImGui::GetBackgroundDrawList(), ui_.font(), engine_->scene(), lens_,
                            ui_.boxes(), fit_, now);
     ImDrawList* front = ImGui::GetForegroundDrawList();
@@ -499,7 +499,7 @@ void GameRuntime::step(float dt) {
     if (quit_) return;
     const bool covered = ads_.showing().has_value() || saveFlow_->open();
     input_.setBlocked(covered);
-    ads_.update(secondsSince(started_));
+    ads_.update(uiSeconds());
     ui::clearMarks();
     ui_.beginFrame(input_.pointer());
     Scene& scene = engine_->scene();
@@ -528,14 +528,14 @@ void GameRuntime::step(float dt) {
         buildRoomArrow(controls, dt);
     }
     Settings chosen = playerSettings_->get();
-    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, secondsSince(started_))) {
+    if (settingsPanel_.build(ui_.font(), fit_, windowSize(), chosen, uiSeconds())) {
         playerSettings_->set(chosen);
         applySettings();
     }
-    savePanel_->build(ui_.font(), fit_, windowSize(), secondsSince(started_));
+    savePanel_->build(ui_.font(), fit_, windowSize(), uiSeconds());
     if (ads_.showing())
         drawAdvert(ads_, game_.advertPurpose(ads_.showing()->placement), ui_.font(), fit_,
-                   windowSize(), secondsSince(started_), advertGuard_);
+                   windowSize(), uiSeconds(), advertGuard_);
     noticeLeft_ -= dt;
     ui_.notice(notice_, noticeLeft_, fit_);
     ui_.endFrame();
@@ -607,7 +607,7 @@ bool GameRuntime::busy() {
         }
         lastCamera_ = pose;
     }
-    double now = secondsSince(started_);
+    double now = uiSeconds();
     return input_.pressedThisFrame() || input_.heldNow() || cameraMoved || framing_.moving() ||
            signArrow_.gliding() || ui_.animating() || settingsPanel_.animating(now) ||
            savePanel_->animating(now) || ads_.showing().has_value() || gains_.animating(now) ||
@@ -622,7 +622,12 @@ double GameRuntime::secondsToNextFrame() const {
 
 // ---- the frame benchmark ------------------------------------------------------------------------
 
+double GameRuntime::uiSeconds() const {
+    return benchmark_ ? benchmarkSeconds_ : secondsSince(started_);
+}
+
 FrameOutcome GameRuntime::benchmarkFrame() {
+    benchmarkSeconds_ += kBenchmarkFrameSeconds;
     step(kBenchmarkFrameSeconds);
     partEnded_[FrameBenchmark::LogicAndUiBuild] = Clock::now();
     render();

@@ -207,6 +207,9 @@ class GameRuntime {
     // Tells the render scale how long the frame just drawn took.
     void measureFrame();
     FrameOutcome benchmarkFrame();
+    // Seconds since the start, the clock of the UI's motions and the adverts (in a benchmark, the
+    // frames' own time).
+    double uiSeconds() const;
     void applySettings();
     // Whether this frame wants the full frame rate: a touch, a moving camera, a panel
     // sliding in, an advert.
@@ -255,6 +258,8 @@ class GameRuntime {
     double lastPressAt_ = -1;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameBenchmark> benchmark_;
+    // The frames' own time in a benchmark, so that its pictures are the same from run to run.
+    double benchmarkSeconds_ = 0;
     std::unique_ptr<SettingsModel> playerSettings_;
     SettingsPanel settingsPanel_;
     FramePacer pacer_;
