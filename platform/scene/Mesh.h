@@ -47,10 +47,14 @@ struct Mesh {
 
     // The same triangles for drawing: each distinct vertex once, and for every vertex of the
     // list its index there (the two triangles of a flat quad share two vertices). Solid
-    // vertices come first, see-through ones from `uniqueSplit` on.
+    // vertices come first, see-through ones from `uniqueSplit` on. Within each of the two runs
+    // the fixed vertices come first and those of moving parts after, from `movingFrom[0]`
+    // (solid) and `movingFrom[1]` (see-through) on: a renderer can keep the fixed ones and
+    // pose only the others.
     std::vector<MeshVertex> unique;
     std::vector<uint32_t> indices;
     size_t uniqueSplit = 0;
+    size_t movingFrom[2] = {0, 0};
 };
 
 // Fills in a mesh's unique vertices and indices from its triangle list.

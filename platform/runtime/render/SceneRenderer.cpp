@@ -95,26 +95,6 @@ glm::vec4 toVec(Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// The six planes of the view volume, for culling by bounding sphere.
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        glm::mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (auto& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool sees(glm::vec3 center, float radius) const {
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
-        return true;
-    }
-};
-
 // The ground: a grid, so that the haze (worked out per vertex) fades it smoothly.
 Mesh makeGround() {
     Mesh m;
@@ -133,6 +113,26 @@ Mesh makeGround() {
 }
 
 }  // namespace
+
+// The six planes of the view volume, for culling by bounding sphere.
+struct SceneRenderer::Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sees(glm::vec3 center, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+};
 
 SceneRenderer::~SceneRenderer() {
     if (program_) glDeleteProgram(program_);
@@ -211,8 +211,8 @@ glm::mat4 withoutScale(const glm::mat4& m) {
 
 void SceneRenderer::appendVertices(std::vector<Vertex>& out, const Mesh& mesh,
                                    const glm::mat4& model, const glm::vec4* slotColors,
-                                   const Look& look) {
-    if (look.last <= look.first) return;
+                                   const Look& look, size_t uniqueFirst, size_t uniqueLast) {
+    if (look.last <= look.first || uniqueLast <= uniqueFirst) return;
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     uint8_t colors[4][4];
     for (int s = 0; s < mesh.slotCount && s < 4; ++s)
@@ -221,14 +221,15 @@ void SceneRenderer::appendVertices(std::vector<Vertex>& out, const Mesh& mesh,
     constexpr size_t kMaxParts = 8;
     glm::mat4 partModel[kMaxParts + 1];
     glm::mat3 partNormal[kMaxParts + 1];
-    size_t parts = std::min(mesh.parts.size(), kMaxParts);
+    // Only a run with moving vertices needs their poses.
+    size_t parts =
+        uniqueLast > uniqueRun(mesh, look).moving ? std::min(mesh.parts.size(), kMaxParts) : 0;
     partModel[0] = model;
     partNormal[0] = normalMatrix;
     for (size_t i = 0; i < parts; ++i) {
         partModel[i + 1] = model * partPose(mesh.parts[i], look.phase);
         partNormal[i + 1] = glm::transpose(glm::inverse(glm::mat3(partModel[i + 1])));
     }
-    const auto [uniqueFirst, uniqueLast] = uniqueRange(mesh, look);
     size_t base = out.size();
     out.resize(base + (uniqueLast - uniqueFirst));
     Vertex* v = out.data() + base;
@@ -263,36 +264,42 @@ void SceneRenderer::appendVertices(std::vector<Vertex>& out, const Mesh& mesh,
 
 // The range of the triangle list is solid or see-through as a whole, and so is the run of
 // unique vertices it uses.
-std::pair<size_t, size_t> SceneRenderer::uniqueRange(const Mesh& mesh, const Look& look) {
-    size_t first = look.first == 0 ? 0 : mesh.uniqueSplit;
+SceneRenderer::Run SceneRenderer::uniqueRun(const Mesh& mesh, const Look& look) {
+    const bool solid = look.first == 0;
+    size_t first = solid ? 0 : mesh.uniqueSplit;
     size_t last = look.last >= mesh.vertices.size() ? mesh.unique.size() : mesh.uniqueSplit;
-    return {first, last};
+    size_t moving = std::clamp(mesh.movingFrom[solid ? 0 : 1], first, last);
+    return {first, moving, last};
 }
 
 void SceneRenderer::appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
-                                  size_t base) {
+                                  size_t fixedBase, size_t movingBase) {
     if (look.last <= look.first) return;
-    const size_t uniqueFirst = uniqueRange(mesh, look).first;
+    const Run run = uniqueRun(mesh, look);
     size_t first = out.size();
     out.resize(first + (look.last - look.first));
     uint32_t* index = out.data() + first;
-    for (size_t i = look.first; i < look.last; ++i)
-        *index++ = static_cast<uint32_t>(base + mesh.indices[i] - uniqueFirst);
+    for (size_t i = look.first; i < look.last; ++i) {
+        const size_t u = mesh.indices[i];
+        *index++ = static_cast<uint32_t>(u < run.moving ? fixedBase + (u - run.first)
+                                                        : movingBase + (u - run.moving));
+    }
 }
 
-void SceneRenderer::append(Batch& out, const Mesh& mesh, const glm::mat4& model,
+void SceneRenderer::append(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices,
+                           size_t baseOffset, const Mesh& mesh, const glm::mat4& model,
                            const glm::vec4* slotColors, const Look& look) {
-    const size_t base = out.vertices.size();
-    appendVertices(out.vertices, mesh, model, slotColors, look);
-    appendIndices(out.indices, mesh, look, base);
+    const Run run = uniqueRun(mesh, look);
+    const size_t base = baseOffset + vertices.size();
+    appendVertices(vertices, mesh, model, slotColors, look, run.first, run.last);
+    appendIndices(indices, mesh, look, base, base + (run.moving - run.first));
 }
 
 bool SceneRenderer::Item::sameLook(const Item& other) const {
     if (mesh != other.mesh || model != other.model || look.grey != other.look.grey ||
         seeThrough != other.seeThrough)
         return false;
-    // The phase poses the moving parts only.
-    if (!mesh->parts.empty() && look.phase != other.look.phase) return false;
+    // The phase poses the moving parts only, which are posed again every frame.
     for (int s = 0; s < mesh->slotCount && s < 4; ++s)
         if (slotColors[s] != other.slotColors[s]) return false;
     return true;
@@ -315,7 +322,7 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
                             const Animation& animation, const Particles& particles, float aspect) {
     camera_ = camera;
     viewProj_ = projectionMatrix(camera_, aspect) * viewMatrix(camera_);
-    Frustum frustum(viewProj_);
+    const Frustum frustum(viewProj_);
     drawnObjects_ = 0;
 
     items_.clear();
@@ -400,26 +407,64 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
 
     settle();
     dynamic_.clear();
-    opaqueIndices_.clear();
-    clearIndices_.clear();
     drawnVertices_ = 0;
+    appendItems();
+    appendParticles(particles, models, frustum);
+}
+
+// The objects' vertices that are not resident (all of a changed object's, the moving parts of
+// a settled one) go into the frame's dynamic part. Their triangles' indices stay as they were
+// while every object keeps the same place in the buffer, which is most frames.
+void SceneRenderer::appendItems() {
     const size_t residentCount = resident_.size();
-    for (const Item& item : items_) {
-        const Cached& cached = cache_[item.key];
+    layout_.clear();
+    for (size_t n = 0; n < items_.size(); ++n) {
+        const Item& item = items_[n];
+        const Cached& cached = *itemCache_[n];
         Look look[2];
         bool seeThrough[2];
         const int pieces = item.pieces(look, seeThrough);
         for (int k = 0; k < pieces; ++k) {
-            size_t base = cached.resident ? cached.base[k] : residentCount + dynamic_.size();
-            if (!cached.resident)
-                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k]);
-            appendIndices(seeThrough[k] ? clearIndices_ : opaqueIndices_, *item.mesh, look[k],
-                          base);
-            const auto [first, last] = uniqueRange(*item.mesh, look[k]);
-            if (look[k].last > look[k].first) drawnVertices_ += last - first;
+            if (look[k].last <= look[k].first) continue;
+            const Run run = uniqueRun(*item.mesh, look[k]);
+            const size_t dynamicBase = residentCount + dynamic_.size();
+            size_t fixedBase = cached.base[k], movingBase = dynamicBase;
+            if (cached.resident) {
+                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k],
+                               run.moving, run.last);
+            } else {
+                fixedBase = dynamicBase;
+                movingBase = dynamicBase + (run.moving - run.first);
+                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k],
+                               run.first, run.last);
+            }
+            layout_.insert(layout_.end(),
+                           {reinterpret_cast<uintptr_t>(item.mesh), fixedBase, movingBase,
+                            look[k].first, look[k].last, seeThrough[k] ? 1u : 0u});
+            drawnVertices_ += run.last - run.first;
         }
     }
+    if (layout_ == indexedLayout_) return;
+    indexedLayout_.swap(layout_);
+    std::vector<uint32_t> opaque;
+    itemIndices_.clear();
+    for (size_t at = 0; at < indexedLayout_.size(); at += kLayoutWords) {
+        const uintptr_t* piece = &indexedLayout_[at];
+        Look look;
+        look.first = piece[3];
+        look.last = piece[4];
+        appendIndices(piece[5] ? itemIndices_ : opaque, *reinterpret_cast<const Mesh*>(piece[0]),
+                      look, piece[1], piece[2]);
+    }
+    itemClearCount_ = itemIndices_.size();
+    itemIndices_.insert(itemIndices_.end(), opaque.begin(), opaque.end());
+    itemIndicesSent_ = false;
+}
 
+void SceneRenderer::appendParticles(const Particles& particles, const ModelShelf& models,
+                                    const Frustum& frustum) {
+    particleOpaque_.clear();
+    particleClear_.clear();
     const Mesh* flake = primitiveMesh("box");
     const Mesh* puff = puffMesh();
     for (const Particle& p : particles.pieces()) {
@@ -456,10 +501,9 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
 
 void SceneRenderer::appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
                                   const glm::vec4* slotColors, const Look& look) {
-    const size_t base = resident_.size() + dynamic_.size();
     const size_t before = dynamic_.size();
-    appendVertices(dynamic_, mesh, model, slotColors, look);
-    appendIndices(seeThrough ? clearIndices_ : opaqueIndices_, mesh, look, base);
+    append(dynamic_, seeThrough ? particleClear_ : particleOpaque_, resident_.size(), mesh, model,
+           slotColors, look);
     drawnVertices_ += dynamic_.size() - before;
 }
 
@@ -469,8 +513,10 @@ void SceneRenderer::appendDynamic(bool seeThrough, const Mesh& mesh, const glm::
 // over, an object that came into view).
 void SceneRenderer::settle() {
     bool remake = false;
+    itemCache_.clear();
     for (Item& item : items_) {
         Cached& cached = cache_[item.key];
+        itemCache_.push_back(&cached);
         const bool settled = cached.known && cached.item.sameLook(item);
         if (!settled) {
             cached.item = item;
@@ -490,16 +536,20 @@ void SceneRenderer::settle() {
         else
             ++it;
     }
-    for (const Item& item : items_) {
-        Cached& cached = cache_[item.key];
+    for (size_t n = 0; n < items_.size(); ++n) {
+        const Item& item = items_[n];
+        Cached& cached = *itemCache_[n];
         if (!cached.item.sameLook(item) || cached.resident) continue;
-        // Settled: the look kept from the frame before is this frame's.
+        // Settled: the look kept from the frame before is this frame's. Its fixed vertices are
+        // kept; those of moving parts are posed every frame.
         Look look[2];
         bool seeThrough[2];
         const int pieces = item.pieces(look, seeThrough);
         for (int k = 0; k < pieces; ++k) {
+            const Run run = uniqueRun(*item.mesh, look[k]);
             cached.base[k] = resident_.size();
-            appendVertices(resident_, *item.mesh, item.model, item.slotColors, look[k]);
+            appendVertices(resident_, *item.mesh, item.model, item.slotColors, look[k], run.first,
+                           run.moving);
         }
         cached.resident = true;
     }
@@ -528,7 +578,7 @@ GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
     glm::vec4 white[4] = {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
     Look look;
     look.last = mesh.firstSeeThrough;
-    append(picture, mesh, glm::mat4(1), white, look);
+    append(picture.vertices, picture.indices, 0, mesh, glm::mat4(1), white, look);
 
     RenderTarget target;
     bool complete = makeRenderTarget(size, size, GL_DEPTH_COMPONENT16, target);
@@ -609,20 +659,29 @@ void SceneRenderer::sendFrame() {
     if (bytes > residentBytes)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(residentBytes),
                         static_cast<GLsizeiptr>(bytes - residentBytes), dynamic_.data());
-    // The solid triangles' indices, then the see-through ones': sent when they changed.
-    frameIndices_.assign(opaqueIndices_.begin(), opaqueIndices_.end());
-    frameIndices_.insert(frameIndices_.end(), clearIndices_.begin(), clearIndices_.end());
-    if (frameIndices_ == sentIndices_) return;
-    const size_t indexBytes = frameIndices_.size() * sizeof(uint32_t);
+    // The indices: the objects' see-through and solid triangles (sent when they changed), then
+    // the particles' solid and see-through ones, so that each kind is drawn in one or two runs.
+    frameIndices_.assign(particleOpaque_.begin(), particleOpaque_.end());
+    frameIndices_.insert(frameIndices_.end(), particleClear_.begin(), particleClear_.end());
+    const size_t itemBytes = itemIndices_.size() * sizeof(uint32_t);
+    const size_t indexBytes = itemBytes + frameIndices_.size() * sizeof(uint32_t);
     if (indexBytes > indexCapacity_[0]) {
         indexCapacity_[0] = std::max(indexBytes, indexCapacity_[0] * 2);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_[0]), nullptr,
                      GL_DYNAMIC_DRAW);
+        itemIndicesSent_ = false;
+        sentParticleIndices_.clear();
     }
-    if (indexBytes)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                        frameIndices_.data());
-    sentIndices_.swap(frameIndices_);
+    if (!itemIndicesSent_ && itemBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(itemBytes),
+                        itemIndices_.data());
+    if (!itemIndicesSent_ || frameIndices_ != sentParticleIndices_) {
+        if (indexBytes > itemBytes)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(itemBytes),
+                            static_cast<GLsizeiptr>(indexBytes - itemBytes), frameIndices_.data());
+        sentParticleIndices_.swap(frameIndices_);
+    }
+    itemIndicesSent_ = true;
 }
 
 void SceneRenderer::drawRange(size_t first, size_t count) {
@@ -656,7 +715,8 @@ void SceneRenderer::draw(int width, int height) {
         sentViewProj_ = viewProj_;
         sentCameraPos_ = camera_.position;
     }
-    drawRange(0, opaqueIndices_.size());
+    const size_t items = itemIndices_.size(), itemOpaque = items - itemClearCount_;
+    drawRange(itemClearCount_, itemOpaque + particleOpaque_.size());
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -666,11 +726,12 @@ void SceneRenderer::draw(int width, int height) {
     glUseProgram(program_);
     glBindVertexArray(vao_[0]);
 
-    if (!clearIndices_.empty()) {
+    if (itemClearCount_ || !particleClear_.empty()) {
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawRange(opaqueIndices_.size(), clearIndices_.size());
+        drawRange(0, itemClearCount_);
+        drawRange(items + particleOpaque_.size(), particleClear_.size());
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
     }

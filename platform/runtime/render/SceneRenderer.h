@@ -64,6 +64,8 @@ class SceneRenderer {
     size_t vertexCount() const { return drawnVertices_; }
 
     struct Vertex {
+        // Left unset: a frame's vertices are written whole right after the buffer grows.
+        Vertex() {}
         float position[3];
         float normal[3];
         uint8_t color[4];
@@ -87,13 +89,25 @@ class SceneRenderer {
         float phase = 0;
         bool grey = false;
     };
-    void append(Batch& out, const Mesh& mesh, const glm::mat4& model, const glm::vec4* slotColors,
-                const Look& look);
+    // The run of a mesh's unique vertices that a look draws: fixed ones in [first, moving),
+    // those of moving parts in [moving, last).
+    struct Run {
+        size_t first = 0, moving = 0, last = 0;
+    };
+    static Run uniqueRun(const Mesh& mesh, const Look& look);
+    // Appends the look's vertices and indices; the vertices land `baseOffset` vertices before
+    // the start of `vertices` in the buffer that is drawn.
+    static void append(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices,
+                       size_t baseOffset, const Mesh& mesh, const glm::mat4& model,
+                       const glm::vec4* slotColors, const Look& look);
+    // Appends the unique vertices [uniqueFirst, uniqueLast) of the look's run, posed.
     static void appendVertices(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
-                               const glm::vec4* slotColors, const Look& look);
+                               const glm::vec4* slotColors, const Look& look, size_t uniqueFirst,
+                               size_t uniqueLast);
+    // Appends the look's triangles for fixed vertices at `fixedBase` and moving ones at
+    // `movingBase` (each the place of the first of its kind in the run).
     static void appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
-                              size_t base);
-    static std::pair<size_t, size_t> uniqueRange(const Mesh& mesh, const Look& look);
+                              size_t fixedBase, size_t movingBase);
     // One object to draw this frame; `key` names it from frame to frame (its object, its piece
     // of scenery, the ground's mesh).
     struct Item {
@@ -117,7 +131,11 @@ class SceneRenderer {
         uint64_t seen = 0;
         bool known = false, resident = false;
     };
+    struct Frustum;
     void settle();
+    void appendItems();
+    void appendParticles(const Particles& particles, const ModelShelf& models,
+                         const Frustum& frustum);
     void appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
                        const glm::vec4* slotColors, const Look& look);
     void sendFrame();
@@ -131,12 +149,21 @@ class SceneRenderer {
     GLint uViewProj_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1;
     std::vector<Item> items_;
     std::unordered_map<const void*, Cached> cache_;
+    std::vector<Cached*> itemCache_;  // each of items_' entry in cache_
     uint64_t frame_ = 0;
-    // The frame's vertex buffer: the settled objects' vertices (sent when they change), then
-    // the moving ones' (sent each frame); one index list into it, solid then see-through.
+    // The frame's vertex buffer: the settled objects' fixed vertices (sent when they change),
+    // then the rest (sent each frame).
     std::vector<Vertex> resident_, dynamic_;
     bool residentSent_ = false;
-    std::vector<uint32_t> opaqueIndices_, clearIndices_, frameIndices_, sentIndices_;
+    // Where each piece of an object lies in the buffer (mesh, the bases of its fixed and moving
+    // vertices, its triangles, see-through or not): while it stays the same, so do the
+    // objects' indices, see-through ones first.
+    static constexpr size_t kLayoutWords = 6;
+    std::vector<uintptr_t> layout_, indexedLayout_;
+    std::vector<uint32_t> itemIndices_;
+    size_t itemClearCount_ = 0;
+    bool itemIndicesSent_ = false;
+    std::vector<uint32_t> particleOpaque_, particleClear_, frameIndices_, sentParticleIndices_;
     size_t drawnVertices_ = 0;
     glm::mat4 sentViewProj_{0};
     glm::vec3 sentCameraPos_{0};
