@@ -375,6 +375,7 @@ bool UiRenderer::init(SDL_Window* window, SDL_GLContext context, std::string& er
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // pointer_ follows it instead
     ui::keepNotesIn(&notes_);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !drawer_.init(error)) {
         if (error.empty()) error = "cannot start the UI layer (Dear ImGui)";
@@ -778,6 +779,7 @@ void UiRenderer::notice(const std::string& text, float secondsLeft, const Canvas
 }
 
 void UiRenderer::endFrame() {
+    pointer_.follow(ImGui::GetMouseCursor());
     ImGui::Render();
 }
 

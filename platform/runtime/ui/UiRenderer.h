@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "platform/runtime/render/UiDrawer.h"
+#include "platform/runtime/sdl/PointerShape.h"
 #include "platform/runtime/ui/UiLayout.h"
 
 struct ImFont;
@@ -155,6 +156,7 @@ class UiRenderer {
     std::function<void(ImDrawList*, const UiBox&, float)> decorate_;
     bool dimmed_ = false;
     UiDrawer drawer_;
+    PointerShape pointer_;
 };
 
 // The UI's look, shared by the scene's UI, the settings panel and the advert overlay.
