@@ -13,8 +13,13 @@ namespace {
 // the desktop shows the entry's name and icon for the window.
 constexpr const char* kDesktopId = SPINVILLE_DESKTOP_ID;
 
-// The window's own icon, for desktops that take it from the window.
+// The window's own icon, for desktops that take it from the window. A page's icons are its own
+// files, so the browser build leaves out the image decoder and SDL's pixel conversions.
 void setWindowIcon(SDL_Window* window, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    (void)path;
+#else
     if (path.empty()) return;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
@@ -26,6 +31,7 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
         SDL_FreeSurface(icon);
     }
     stbi_image_free(pixels);
+#endif
 }
 
 // True when SDL would run without a screen although nobody asked it to: SDL falls back to its
