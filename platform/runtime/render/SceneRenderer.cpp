@@ -21,13 +21,17 @@ constexpr glm::vec3 kSkyHorizon{0.86f, 0.93f, 0.98f};
 constexpr glm::vec4 kGroundColor{0.55f, 0.76f, 0.29f, 1};  // the town's grass
 constexpr float kGroundY = -0.06f;
 constexpr float kGroundHalfSize = 400.0f;
+// Frames an object out of view keeps its resident vertices.
+constexpr uint64_t kKeptFrames = 600;
 
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aExtra;  // baked ambient light, glow
+layout(location = 3) in vec4 aExtra;  // baked ambient light, glow, pose (two bytes)
 uniform mat4 uViewProj;
+// Six texels a pose: the rows of a world matrix, then the rows of its normal matrix.
+uniform highp sampler2D uPoses;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyHorizon;
 out vec4 vColor;
@@ -40,7 +44,21 @@ const vec3 kFillColor = vec3(0.17, 0.19, 0.23);
 const vec3 kSkyLight = vec3(0.72, 0.75, 0.82);
 const vec3 kGroundLight = vec3(0.52, 0.49, 0.45);
 void main() {
-    vec3 n = normalize(aNormal);
+    // A posed vertex is in its mesh's space and moves with its pose; the others are in the
+    // world already.
+    int pose = int(aExtra.z * 255.0 + 0.5) + 256 * int(aExtra.w * 255.0 + 0.5);
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    if (pose > 0) {
+        vec4 p = vec4(aPosition, 1.0);
+        position = vec3(dot(texelFetch(uPoses, ivec2(0, pose), 0), p),
+                        dot(texelFetch(uPoses, ivec2(1, pose), 0), p),
+                        dot(texelFetch(uPoses, ivec2(2, pose), 0), p));
+        normal = vec3(dot(texelFetch(uPoses, ivec2(3, pose), 0).xyz, aNormal),
+                      dot(texelFetch(uPoses, ivec2(4, pose), 0).xyz, aNormal),
+                      dot(texelFetch(uPoses, ivec2(5, pose), 0).xyz, aNormal));
+    }
+    vec3 n = normalize(normal);
     vec3 ambient = mix(kGroundLight, kSkyLight, 0.5 + 0.5 * n.y);
     // Wrapped diffuse: faces turned a little away still get some of the light.
     float key = max((dot(n, kKeyDir) + 0.25) / 1.25, 0.0);
@@ -50,9 +68,9 @@ void main() {
     // A glowing face (a lit window, a bulb) shows its own colour whatever the light.
     vec3 colour = mix(lit, aColor.rgb * 1.08, aExtra.y);
     // Distance haze, per vertex: the ground is a grid fine enough for it.
-    float fog = clamp((distance(aPosition, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
+    float fog = clamp((distance(position, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
     vColor = vec4(mix(colour, uSkyHorizon, fog * 0.85), aColor.a);
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * vec4(position, 1.0);
 }
 )";
 
@@ -141,6 +159,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(2, vbo_);
     glDeleteBuffers(2, ebo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (poseTexture_) glDeleteTextures(1, &poseTexture_);
     if (!pictures_.empty())
         glDeleteTextures(static_cast<GLsizei>(pictures_.size()), pictures_.data());
 }
@@ -177,8 +196,16 @@ bool SceneRenderer::init(std::string& error) {
     }
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
+    glGenTextures(1, &poseTexture_);
+    glActiveTexture(GL_TEXTURE0 + kPoseUnit);
+    glBindTexture(GL_TEXTURE_2D, poseTexture_);
+    // Float texels are read whole (texelFetch), never filtered.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
     // The colours the look never changes, set once.
     glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uPoses"), kPoseUnit);
     glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
     glUseProgram(skyProgram_);
     glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
@@ -244,21 +271,46 @@ void SceneRenderer::appendVertices(std::vector<Vertex>& out, const Mesh& mesh,
         v->normal[0] = n.x;
         v->normal[1] = n.y;
         v->normal[2] = n.z;
-        if (mv.slot == kOwnColour) {
-            std::copy(mv.color, mv.color + 4, v->color);
-        } else {
-            const uint8_t* c = colors[std::min<int>(mv.slot, 3)];
-            std::copy(c, c + 4, v->color);
-            v->color[3] = std::min(v->color[3], mv.color[3]);
-        }
-        v->extra[0] = mv.shade;
-        v->extra[1] = mv.glow;
-        v->extra[2] = v->extra[3] = 0;
-        if (look.grey) {
-            unbuilt(v->color);
-            v->extra[1] = 0;
-        }
-        ++v;
+        paint(*v++, mv, colors, look.grey, 0);
+    }
+}
+
+void SceneRenderer::appendPosedVertices(std::vector<Vertex>& out, const Mesh& mesh,
+                                        const glm::vec4* slotColors, const Look& look,
+                                        size_t uniqueFirst, size_t uniqueLast, uint32_t bodyPose,
+                                        uint32_t firstPartPose) {
+    if (look.last <= look.first || uniqueLast <= uniqueFirst) return;
+    uint8_t colors[4][4];
+    for (int s = 0; s < mesh.slotCount && s < 4; ++s)
+        for (int k = 0; k < 4; ++k) colors[s][k] = toByte(slotColors[s][k]);
+    size_t base = out.size();
+    out.resize(base + (uniqueLast - uniqueFirst));
+    Vertex* v = out.data() + base;
+    for (size_t i = uniqueFirst; i < uniqueLast; ++i) {
+        const MeshVertex& mv = mesh.unique[i];
+        std::copy(&mv.position.x, &mv.position.x + 3, v->position);
+        std::copy(&mv.normal.x, &mv.normal.x + 3, v->normal);
+        const bool moves = mv.part >= 1 && mv.part <= mesh.parts.size();
+        paint(*v++, mv, colors, look.grey, moves ? firstPartPose + mv.part - 1 : bodyPose);
+    }
+}
+
+void SceneRenderer::paint(Vertex& v, const MeshVertex& mv, const uint8_t (*colors)[4], bool grey,
+                          uint32_t pose) {
+    if (mv.slot == kOwnColour) {
+        std::copy(mv.color, mv.color + 4, v.color);
+    } else {
+        const uint8_t* c = colors[std::min<int>(mv.slot, 3)];
+        std::copy(c, c + 4, v.color);
+        v.color[3] = std::min(v.color[3], mv.color[3]);
+    }
+    v.extra[0] = mv.shade;
+    v.extra[1] = mv.glow;
+    v.extra[2] = static_cast<uint8_t>(pose & 0xff);
+    v.extra[3] = static_cast<uint8_t>(pose >> 8);
+    if (grey) {
+        unbuilt(v.color);
+        v.extra[1] = 0;
     }
 }
 
@@ -296,10 +348,11 @@ void SceneRenderer::append(std::vector<Vertex>& vertices, std::vector<uint32_t>&
 }
 
 bool SceneRenderer::Item::sameLook(const Item& other) const {
-    if (mesh != other.mesh || model != other.model || look.grey != other.look.grey ||
+    if (mesh != other.mesh || posed != other.posed || look.grey != other.look.grey ||
         seeThrough != other.seeThrough)
         return false;
-    // The phase poses the moving parts only, which are posed again every frame.
+    // A posed object and the moving parts are posed again every frame, wherever they are.
+    if (!posed && model != other.model) return false;
     for (int s = 0; s < mesh->slotCount && s < 4; ++s)
         if (slotColors[s] != other.slotColors[s]) return false;
     return true;
@@ -352,6 +405,9 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
         }
         float pressed = animation.pressedFor(object);
         if (pressed >= 0) model = model * pressPose(pressed, base);
+        // Whether the whole object moves with its animator or a press, frame after frame.
+        const bool posed =
+            pressed >= 0 || (object.animator() && !entry.motion.empty() && entry.motion != "parts");
         glm::vec3 center = glm::vec3(model[3]);
         float reach = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2]))});
@@ -370,6 +426,7 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
         item.key = &object;
         item.mesh = mesh;
         item.model = model;
+        item.posed = posed;
         item.seeThrough = seeThrough;
         item.distance = glm::distance(center, camera_.position);
         item.look.phase = animation.phase(object);
@@ -418,31 +475,28 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
 void SceneRenderer::appendItems() {
     const size_t residentCount = resident_.size();
     layout_.clear();
+    poseCount_ = residentPoses_;
     for (size_t n = 0; n < items_.size(); ++n) {
         const Item& item = items_[n];
         const Cached& cached = *itemCache_[n];
+        Poses poses = cached.poses;
+        if (!cached.resident) poses = takePoses(item, poseCount_);
         Look look[2];
         bool seeThrough[2];
         const int pieces = item.pieces(look, seeThrough);
         for (int k = 0; k < pieces; ++k) {
             if (look[k].last <= look[k].first) continue;
             const Run run = uniqueRun(*item.mesh, look[k]);
-            const size_t dynamicBase = residentCount + dynamic_.size();
-            size_t fixedBase = cached.base[k], movingBase = dynamicBase;
-            if (cached.resident) {
-                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k],
-                               run.moving, run.last);
-            } else {
-                fixedBase = dynamicBase;
-                movingBase = dynamicBase + (run.moving - run.first);
-                appendVertices(dynamic_, *item.mesh, item.model, item.slotColors, look[k],
-                               run.first, run.last);
-            }
+            const size_t fixedBase = cached.resident
+                                         ? cached.base[k]
+                                         : layPiece(dynamic_, residentCount, item, look[k], poses);
+            const size_t movingBase = fixedBase + (run.moving - run.first);
             layout_.insert(layout_.end(),
                            {reinterpret_cast<uintptr_t>(item.mesh), fixedBase, movingBase,
                             look[k].first, look[k].last, seeThrough[k] ? 1u : 0u});
             drawnVertices_ += run.last - run.first;
         }
+        writePoses(item, poses);
     }
     if (layout_ == indexedLayout_) return;
     indexedLayout_.swap(layout_);
@@ -517,43 +571,76 @@ void SceneRenderer::settle() {
     for (Item& item : items_) {
         Cached& cached = cache_[item.key];
         itemCache_.push_back(&cached);
-        const bool settled = cached.known && cached.item.sameLook(item);
-        if (!settled) {
-            cached.item = item;
-            cached.known = true;
-            cached.resident = false;
-        }
+        cached.settled = cached.known && cached.item.sameLook(item);
+        if (!cached.settled) cached.resident = false;
+        cached.known = true;
+        cached.item = item;
         cached.seen = frame_;
-        remake = remake || (settled && !cached.resident);
+        remake = remake || (cached.settled && !cached.resident);
     }
     ++frame_;
     if (!remake) return;
+    // An object out of view stays resident for a while: walkers stroll out and back in.
+    std::erase_if(cache_,
+                  [this](const auto& entry) { return entry.second.seen + kKeptFrames < frame_; });
     resident_.clear();
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        it->second.resident = false;
-        if (it->second.seen + 1 != frame_)
-            it = cache_.erase(it);
-        else
-            ++it;
-    }
-    for (size_t n = 0; n < items_.size(); ++n) {
-        const Item& item = items_[n];
-        Cached& cached = *itemCache_[n];
-        if (!cached.item.sameLook(item) || cached.resident) continue;
-        // Settled: the look kept from the frame before is this frame's. Its fixed vertices are
-        // kept; those of moving parts are posed every frame.
+    residentPoses_ = 1;  // pose 0: in the world already
+    for (auto& [key, cached] : cache_) {
+        const bool visible = cached.seen + 1 == frame_;
+        if (!cached.resident && !(visible && cached.settled)) continue;
+        cached.poses = takePoses(cached.item, residentPoses_);
         Look look[2];
         bool seeThrough[2];
-        const int pieces = item.pieces(look, seeThrough);
-        for (int k = 0; k < pieces; ++k) {
-            const Run run = uniqueRun(*item.mesh, look[k]);
-            cached.base[k] = resident_.size();
-            appendVertices(resident_, *item.mesh, item.model, item.slotColors, look[k], run.first,
-                           run.moving);
-        }
+        const int pieces = cached.item.pieces(look, seeThrough);
+        for (int k = 0; k < pieces; ++k)
+            cached.base[k] = layPiece(resident_, 0, cached.item, look[k], cached.poses);
         cached.resident = true;
     }
     residentSent_ = false;
+}
+
+SceneRenderer::Poses SceneRenderer::takePoses(const Item& item, uint32_t& next) {
+    Poses poses;
+    const uint32_t parts = static_cast<uint32_t>(item.mesh->parts.size());
+    if (item.posed) poses.body = next++;
+    poses.firstPart = next;
+    next += parts;
+    return poses;
+}
+
+size_t SceneRenderer::layPiece(std::vector<Vertex>& out, size_t baseOffset, const Item& item,
+                               const Look& look, const Poses& poses) {
+    const Run run = uniqueRun(*item.mesh, look);
+    const size_t base = baseOffset + out.size();
+    if (poses.body)
+        appendPosedVertices(out, *item.mesh, item.slotColors, look, run.first, run.moving,
+                            poses.body, poses.firstPart);
+    else
+        appendVertices(out, *item.mesh, item.model, item.slotColors, look, run.first, run.moving);
+    appendPosedVertices(out, *item.mesh, item.slotColors, look, run.moving, run.last, poses.body,
+                        poses.firstPart);
+    return base;
+}
+
+void SceneRenderer::writePoses(const Item& item, const Poses& poses) {
+    const size_t parts = item.mesh->parts.size();
+    if (!poses.body && !parts) return;
+    const size_t rows = std::max<size_t>(poseCount_, 1);
+    if (poseData_.size() < rows * kPoseFloats) poseData_.resize(rows * kPoseFloats);
+    if (poses.body) writePose(poses.body, item.model);
+    for (size_t i = 0; i < parts; ++i)
+        writePose(poses.firstPart + i, item.model * partPose(item.mesh->parts[i], item.look.phase));
+}
+
+void SceneRenderer::writePose(size_t pose, const glm::mat4& model) {
+    float* texels = &poseData_[pose * kPoseFloats];
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) texels[row * 4 + column] = model[column][row];
+        for (int column = 0; column < 3; ++column)
+            texels[12 + row * 4 + column] = normal[column][row];
+        texels[12 + row * 4 + 3] = 0;
+    }
 }
 
 GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
@@ -659,6 +746,7 @@ void SceneRenderer::sendFrame() {
     if (bytes > residentBytes)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(residentBytes),
                         static_cast<GLsizeiptr>(bytes - residentBytes), dynamic_.data());
+    sendPoses();
     // The indices: the objects' see-through and solid triangles (sent when they changed), then
     // the particles' solid and see-through ones, so that each kind is drawn in one or two runs.
     frameIndices_.assign(particleOpaque_.begin(), particleOpaque_.end());
@@ -682,6 +770,28 @@ void SceneRenderer::sendFrame() {
         sentParticleIndices_.swap(frameIndices_);
     }
     itemIndicesSent_ = true;
+}
+
+void SceneRenderer::sendPoses() {
+    const size_t rows = poseCount_;
+    glActiveTexture(GL_TEXTURE0 + kPoseUnit);
+    glBindTexture(GL_TEXTURE_2D, poseTexture_);
+    if (rows > 1) {
+        if (rows > poseRows_) {
+            poseRows_ = std::max(rows, poseRows_ * 2);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseFloats / 4,
+                         static_cast<GLsizei>(poseRows_), 0, GL_RGBA, GL_FLOAT, nullptr);
+            sentPoses_.clear();
+        }
+        const size_t floats = rows * kPoseFloats;
+        if (sentPoses_.size() != floats ||
+            !std::equal(sentPoses_.begin(), sentPoses_.end(), poseData_.begin())) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseFloats / 4, static_cast<GLsizei>(rows),
+                            GL_RGBA, GL_FLOAT, poseData_.data());
+            sentPoses_.assign(poseData_.begin(), poseData_.begin() + static_cast<long>(floats));
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::drawRange(size_t first, size_t count) {

@@ -104,6 +104,14 @@ class SceneRenderer {
     static void appendVertices(std::vector<Vertex>& out, const Mesh& mesh, const glm::mat4& model,
                                const glm::vec4* slotColors, const Look& look, size_t uniqueFirst,
                                size_t uniqueLast);
+    // Appends them in their mesh's space, to be moved by poses: the fixed ones by `bodyPose`,
+    // those of moving part k by `firstPartPose + k`.
+    static void appendPosedVertices(std::vector<Vertex>& out, const Mesh& mesh,
+                                    const glm::vec4* slotColors, const Look& look,
+                                    size_t uniqueFirst, size_t uniqueLast, uint32_t bodyPose,
+                                    uint32_t firstPartPose);
+    static void paint(Vertex& v, const MeshVertex& mv, const uint8_t (*colors)[4], bool grey,
+                      uint32_t pose);
     // Appends the look's triangles for fixed vertices at `fixedBase` and moving ones at
     // `movingBase` (each the place of the first of its kind in the run).
     static void appendIndices(std::vector<uint32_t>& out, const Mesh& mesh, const Look& look,
@@ -116,6 +124,7 @@ class SceneRenderer {
         glm::mat4 model{1};
         glm::vec4 slotColors[4]{};
         Look look;
+        bool posed = false;  // moves whole, frame after frame (an animator's motion, a press)
         bool seeThrough = false;
         float distance = 0;
         // Whether the object is drawn with the very same vertices as `other`.
@@ -125,17 +134,31 @@ class SceneRenderer {
     };
     // What is kept of an object between frames: its look, and where its vertices lie in the
     // resident part of the vertex buffer while it stays the same.
+    // The poses an object's vertices take: its body's (0: its fixed vertices are in the world)
+    // and its moving parts', one after another.
+    struct Poses {
+        uint32_t body = 0, firstPart = 0;
+    };
     struct Cached {
         Item item;
         size_t base[2] = {0, 0};
+        Poses poses;
         uint64_t seen = 0;
-        bool known = false, resident = false;
+        bool known = false, settled = false, resident = false;
     };
     struct Frustum;
     void settle();
     void appendItems();
     void appendParticles(const Particles& particles, const ModelShelf& models,
                          const Frustum& frustum);
+    static Poses takePoses(const Item& item, uint32_t& next);
+    // Lays out a piece of an object (fixed vertices, then moving ones); returns where it starts
+    // in the drawn buffer, `out` starting `baseOffset` vertices into it.
+    static size_t layPiece(std::vector<Vertex>& out, size_t baseOffset, const Item& item,
+                           const Look& look, const Poses& poses);
+    void writePoses(const Item& item, const Poses& poses);
+    void writePose(size_t pose, const glm::mat4& model);
+    void sendPoses();
     void appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
                        const glm::vec4* slotColors, const Look& look);
     void sendFrame();
@@ -164,6 +187,14 @@ class SceneRenderer {
     size_t itemClearCount_ = 0;
     bool itemIndicesSent_ = false;
     std::vector<uint32_t> particleOpaque_, particleClear_, frameIndices_, sentParticleIndices_;
+    // The poses of this frame, six RGBA float texels each, for the vertex shader; the resident
+    // objects' come first.
+    static constexpr size_t kPoseFloats = 24;
+    static constexpr GLint kPoseUnit = 1;
+    GLuint poseTexture_ = 0;
+    size_t poseRows_ = 0;
+    uint32_t residentPoses_ = 1, poseCount_ = 1;
+    std::vector<float> poseData_, sentPoses_;
     size_t drawnVertices_ = 0;
     glm::mat4 sentViewProj_{0};
     glm::vec3 sentCameraPos_{0};
