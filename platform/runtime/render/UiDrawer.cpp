@@ -71,7 +71,8 @@ void reserve(GLenum target, size_t bytes, size_t& capacity) {
 
 UiDrawer::~UiDrawer() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (!listVaos_.empty())
+        glDeleteVertexArrays(static_cast<GLsizei>(listVaos_.size()), listVaos_.data());
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (program_) glDeleteProgram(program_);
@@ -88,16 +89,27 @@ bool UiDrawer::init(std::string& error) {
     glUseProgram(program_);
     glUniform1i(uTexture_, 0);
     glUseProgram(0);
-    glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-    pointAttributes(0);
-    glBindVertexArray(0);
     return true;
+}
+
+void UiDrawer::bindList(size_t n, size_t firstVertex) {
+    if (n >= listVaos_.size()) {
+        GLuint vao = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        pointAttributes(firstVertex);
+        listVaos_.push_back(vao);
+        pointedAt_.push_back(firstVertex);
+        return;
+    }
+    glBindVertexArray(listVaos_[n]);
+    if (pointedAt_[n] == firstVertex) return;
+    pointAttributes(firstVertex);
+    pointedAt_[n] = firstVertex;
 }
 
 void UiDrawer::makeFontTexture() {
@@ -190,9 +202,10 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
         std::memcpy(projection_, projection, sizeof projection);
         glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection_);
     }
-    glBindVertexArray(vao_);
-    // The layout's pointers take the buffer bound here (the scene binds its own).
+    // The layouts' pointers take the buffer bound here (the scene binds its own); the index
+    // buffer is sent through the first list's vertex array.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    bindList(0, listVertexStart_.empty() ? 0 : listVertexStart_[0]);
     if (!sameAsSent(data)) {
         send(data);
         uploaded_ = true;
@@ -205,11 +218,8 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
     int scissor[4] = {-1, -1, -1, -1};
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        const size_t firstVertex = listVertexStart_[n] + cmdVertexOffset(list) * sizeof(ImDrawVert);
-        if (firstVertex != pointedAt_) {
-            pointAttributes(firstVertex);
-            pointedAt_ = firstVertex;
-        }
+        bindList(static_cast<size_t>(n),
+                 listVertexStart_[n] + cmdVertexOffset(list) * sizeof(ImDrawVert));
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback) {
                 if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
