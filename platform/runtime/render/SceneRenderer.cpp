@@ -30,8 +30,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aExtra;  // baked ambient light, glow, pose (two bytes)
 uniform mat4 uViewProj;
-// Six texels a pose: the rows of a world matrix, then the rows of its normal matrix.
+// Seven texels a pose: the rows of a world matrix, the rows of its normal matrix, a colour.
 uniform highp sampler2D uPoses;
+uniform int uFirstInstance;  // an instanced draw's first pose, or -1
 uniform vec3 uCameraPos;
 uniform vec3 uSkyHorizon;
 out vec4 vColor;
@@ -47,6 +48,12 @@ void main() {
     // A posed vertex is in its mesh's space and moves with its pose; the others are in the
     // world already.
     int pose = int(aExtra.z * 255.0 + 0.5) + 256 * int(aExtra.w * 255.0 + 0.5);
+    vec4 base = aColor;
+    if (uFirstInstance >= 0) {
+        // An instance of a shape: its pose, and its colour where the shape takes it.
+        pose = uFirstInstance + gl_InstanceID;
+        if (aExtra.z > 0.0) base = aColor * texelFetch(uPoses, ivec2(6, pose), 0);
+    }
     vec3 position = aPosition;
     vec3 normal = aNormal;
     if (pose > 0) {
@@ -63,13 +70,13 @@ void main() {
     // Wrapped diffuse: faces turned a little away still get some of the light.
     float key = max((dot(n, kKeyDir) + 0.25) / 1.25, 0.0);
     float fill = max(dot(n, kFillDir), 0.0);
-    vec3 lit = aColor.rgb * (ambient * (0.55 + 0.45 * aExtra.x) + kKeyColor * key +
+    vec3 lit = base.rgb * (ambient * (0.55 + 0.45 * aExtra.x) + kKeyColor * key +
                              kFillColor * fill);
     // A glowing face (a lit window, a bulb) shows its own colour whatever the light.
-    vec3 colour = mix(lit, aColor.rgb * 1.08, aExtra.y);
+    vec3 colour = mix(lit, base.rgb * 1.08, aExtra.y);
     // Distance haze, per vertex: the ground is a grid fine enough for it.
     float fog = clamp((distance(position, uCameraPos) - 60.0) / 200.0, 0.0, 1.0);
-    vColor = vec4(mix(colour, uSkyHorizon, fog * 0.85), aColor.a);
+    vColor = vec4(mix(colour, uSkyHorizon, fog * 0.85), base.a);
     gl_Position = uViewProj * vec4(position, 1.0);
 }
 )";
@@ -181,19 +188,9 @@ bool SceneRenderer::init(std::string& error) {
         glBindVertexArray(vao_[i]);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_[i]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_[i]);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, extra)));
+        pointSceneVertexAttributes();
     }
+    particles_.init();
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
     glGenTextures(1, &poseTexture_);
@@ -206,6 +203,8 @@ bool SceneRenderer::init(std::string& error) {
     // The colours the look never changes, set once.
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uPoses"), kPoseUnit);
+    uFirstInstance_ = glGetUniformLocation(program_, "uFirstInstance");
+    glUniform1i(uFirstInstance_, -1);
     glUniform3fv(uFogColour_, 1, glm::value_ptr(kSkyHorizon));
     glUseProgram(skyProgram_);
     glUniform3fv(uSkyTop_, 1, glm::value_ptr(kSkyTop));
@@ -466,7 +465,11 @@ void SceneRenderer::prepare(const Scene& scene, const CameraPose& camera, const 
     dynamic_.clear();
     drawnVertices_ = 0;
     appendItems();
-    appendParticles(particles, models, frustum);
+    poseCount_ += particles_.prepare(
+        particles, models,
+        [&frustum](glm::vec3 centre, float radius) { return frustum.sees(centre, radius); },
+        poseData_, poseCount_);
+    drawnVertices_ += particles_.vertexCount();
 }
 
 // The objects' vertices that are not resident (all of a changed object's, the moving parts of
@@ -513,52 +516,6 @@ void SceneRenderer::appendItems() {
     itemClearCount_ = itemIndices_.size();
     itemIndices_.insert(itemIndices_.end(), opaque.begin(), opaque.end());
     itemIndicesSent_ = false;
-}
-
-void SceneRenderer::appendParticles(const Particles& particles, const ModelShelf& models,
-                                    const Frustum& frustum) {
-    particleOpaque_.clear();
-    particleClear_.clear();
-    const Mesh* flake = primitiveMesh("box");
-    const Mesh* puff = puffMesh();
-    for (const Particle& p : particles.pieces()) {
-        float t = p.life > 0 ? p.age / p.life : 1.0f;
-        float shrink = 1.0f - t * t * t;
-        glm::mat4 model = glm::translate(glm::mat4(1), p.position);
-        glm::vec4 color = p.color;
-        const Mesh* piece = p.model.empty() ? nullptr : models.find(p.model);
-        if (piece) {
-            model = glm::rotate(model, p.angle, glm::vec3(0, 1, 0));
-            model = glm::scale(model, glm::vec3(p.size * (t < 0.8f ? 1.0f : (1.0f - t) * 5.0f)));
-            if (!frustum.sees(p.position, p.size)) continue;
-            Look look;
-            look.last = piece->firstSeeThrough;
-            const glm::vec4 pieceColors[4] = {color, color, color, color};
-            appendDynamic(false, *piece, model, pieceColors, look);
-            continue;
-        }
-        if (p.round) {
-            model = glm::scale(model, glm::vec3(p.size * (0.6f + 0.8f * t)));
-            color.a *= 1.0f - t;
-        } else {
-            model = glm::rotate(model, p.angle, p.spinAxis);
-            model = glm::scale(model, glm::vec3(1.0f, 0.2f, 0.7f) * (p.size * shrink));
-        }
-        if (!frustum.sees(p.position, p.size * 2)) continue;
-        Look look;
-        look.last = (p.round ? puff : flake)->vertices.size();
-        // Every slot of the piece's mesh in the piece's colour.
-        const glm::vec4 pieceColors[4] = {color, color, color, color};
-        appendDynamic(color.a < 0.999f, p.round ? *puff : *flake, model, pieceColors, look);
-    }
-}
-
-void SceneRenderer::appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
-                                  const glm::vec4* slotColors, const Look& look) {
-    const size_t before = dynamic_.size();
-    append(dynamic_, seeThrough ? particleClear_ : particleOpaque_, resident_.size(), mesh, model,
-           slotColors, look);
-    drawnVertices_ += dynamic_.size() - before;
 }
 
 // An object whose look is the same as in the frame before has settled: its vertices are kept
@@ -633,14 +590,7 @@ void SceneRenderer::writePoses(const Item& item, const Poses& poses) {
 }
 
 void SceneRenderer::writePose(size_t pose, const glm::mat4& model) {
-    float* texels = &poseData_[pose * kPoseFloats];
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) texels[row * 4 + column] = model[column][row];
-        for (int column = 0; column < 3; ++column)
-            texels[12 + row * 4 + column] = normal[column][row];
-        texels[12 + row * 4 + 3] = 0;
-    }
+    runtime::writePose(&poseData_[pose * kPoseFloats], model);
 }
 
 GLuint SceneRenderer::renderPicture(const Mesh& mesh, int size) {
@@ -747,28 +697,17 @@ void SceneRenderer::sendFrame() {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(residentBytes),
                         static_cast<GLsizeiptr>(bytes - residentBytes), dynamic_.data());
     sendPoses();
-    // The indices: the objects' see-through and solid triangles (sent when they changed), then
-    // the particles' solid and see-through ones, so that each kind is drawn in one or two runs.
-    frameIndices_.assign(particleOpaque_.begin(), particleOpaque_.end());
-    frameIndices_.insert(frameIndices_.end(), particleClear_.begin(), particleClear_.end());
-    const size_t itemBytes = itemIndices_.size() * sizeof(uint32_t);
-    const size_t indexBytes = itemBytes + frameIndices_.size() * sizeof(uint32_t);
+    // The objects' see-through and solid triangles, sent when they changed.
+    if (itemIndicesSent_) return;
+    const size_t indexBytes = itemIndices_.size() * sizeof(uint32_t);
     if (indexBytes > indexCapacity_[0]) {
         indexCapacity_[0] = std::max(indexBytes, indexCapacity_[0] * 2);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_[0]), nullptr,
                      GL_DYNAMIC_DRAW);
-        itemIndicesSent_ = false;
-        sentParticleIndices_.clear();
     }
-    if (!itemIndicesSent_ && itemBytes)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(itemBytes),
+    if (indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
                         itemIndices_.data());
-    if (!itemIndicesSent_ || frameIndices_ != sentParticleIndices_) {
-        if (indexBytes > itemBytes)
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(itemBytes),
-                            static_cast<GLsizeiptr>(indexBytes - itemBytes), frameIndices_.data());
-        sentParticleIndices_.swap(frameIndices_);
-    }
     itemIndicesSent_ = true;
 }
 
@@ -779,14 +718,14 @@ void SceneRenderer::sendPoses() {
     if (rows > 1) {
         if (rows > poseRows_) {
             poseRows_ = std::max(rows, poseRows_ * 2);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseFloats / 4,
-                         static_cast<GLsizei>(poseRows_), 0, GL_RGBA, GL_FLOAT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseTexels, static_cast<GLsizei>(poseRows_),
+                         0, GL_RGBA, GL_FLOAT, nullptr);
             sentPoses_.clear();
         }
         const size_t floats = rows * kPoseFloats;
         if (sentPoses_.size() != floats ||
             !std::equal(sentPoses_.begin(), sentPoses_.end(), poseData_.begin())) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseFloats / 4, static_cast<GLsizei>(rows),
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseTexels, static_cast<GLsizei>(rows),
                             GL_RGBA, GL_FLOAT, poseData_.data());
             sentPoses_.assign(poseData_.begin(), poseData_.begin() + static_cast<long>(floats));
         }
@@ -825,8 +764,8 @@ void SceneRenderer::draw(int width, int height) {
         sentViewProj_ = viewProj_;
         sentCameraPos_ = camera_.position;
     }
-    const size_t items = itemIndices_.size(), itemOpaque = items - itemClearCount_;
-    drawRange(itemClearCount_, itemOpaque + particleOpaque_.size());
+    drawRange(itemClearCount_, itemIndices_.size() - itemClearCount_);
+    particles_.draw(false, uFirstInstance_);
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -834,17 +773,16 @@ void SceneRenderer::draw(int width, int height) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glUseProgram(program_);
-    glBindVertexArray(vao_[0]);
 
-    if (itemClearCount_ || !particleClear_.empty()) {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawRange(0, itemClearCount_);
-        drawRange(items + particleOpaque_.size(), particleClear_.size());
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-    }
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_[0]);
+    drawRange(0, itemClearCount_);
+    particles_.draw(true, uFirstInstance_);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawCalls_ += particles_.drawCalls();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

@@ -19,8 +19,10 @@
 
 #include "platform/runtime/render/Animation.h"
 #include "platform/runtime/render/Meshes.h"
+#include "platform/runtime/render/ParticleBatches.h"
 #include "platform/runtime/render/Particles.h"
 #include "platform/runtime/render/SceneMath.h"
+#include "platform/runtime/render/SceneVertex.h"
 #include "platform/scene/Scene.h"
 
 namespace spinville::runtime {
@@ -63,14 +65,7 @@ class SceneRenderer {
     size_t drawCalls() const { return drawCalls_; }
     size_t vertexCount() const { return drawnVertices_; }
 
-    struct Vertex {
-        // Left unset: a frame's vertices are written whole right after the buffer grows.
-        Vertex() {}
-        float position[3];
-        float normal[3];
-        uint8_t color[4];
-        uint8_t extra[4];  // baked ambient light, glow
-    };
+    using Vertex = SceneVertex;
 
   private:
     // Vertices and the triangles' indices into them, drawn with one call.
@@ -149,8 +144,6 @@ class SceneRenderer {
     struct Frustum;
     void settle();
     void appendItems();
-    void appendParticles(const Particles& particles, const ModelShelf& models,
-                         const Frustum& frustum);
     static Poses takePoses(const Item& item, uint32_t& next);
     // Lays out a piece of an object (fixed vertices, then moving ones); returns where it starts
     // in the drawn buffer, `out` starting `baseOffset` vertices into it.
@@ -159,8 +152,6 @@ class SceneRenderer {
     void writePoses(const Item& item, const Poses& poses);
     void writePose(size_t pose, const glm::mat4& model);
     void sendPoses();
-    void appendDynamic(bool seeThrough, const Mesh& mesh, const glm::mat4& model,
-                       const glm::vec4* slotColors, const Look& look);
     void sendFrame();
     void drawRange(size_t first, size_t count);
     void upload(int which, const Batch& batch);
@@ -186,11 +177,11 @@ class SceneRenderer {
     std::vector<uint32_t> itemIndices_;
     size_t itemClearCount_ = 0;
     bool itemIndicesSent_ = false;
-    std::vector<uint32_t> particleOpaque_, particleClear_, frameIndices_, sentParticleIndices_;
+    ParticleBatches particles_;
     // The poses of this frame, six RGBA float texels each, for the vertex shader; the resident
     // objects' come first.
-    static constexpr size_t kPoseFloats = 24;
     static constexpr GLint kPoseUnit = 1;
+    GLint uFirstInstance_ = -1;
     GLuint poseTexture_ = 0;
     size_t poseRows_ = 0;
     uint32_t residentPoses_ = 1, poseCount_ = 1;
