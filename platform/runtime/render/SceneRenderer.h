@@ -1,11 +1,14 @@
 #pragma once
 // Draws the 3D scene with OpenGL ES 3.0: a sky, the ground under the city, every active object
 // with a shape as a lit low-poly primitive in its materials' colours, and the particle pieces.
-// The visible objects are transformed on the CPU into one vertex buffer, drawn with one call for
-// the solid triangles and one for the see-through ones: cheap for software renderers and phones
-// alike. An object that looks as it did in the frame before keeps its vertices in the buffer
-// (the town, the lots, the trees: sent once, and again only when a look changes); only what
-// moves is transformed and sent each frame, and a change shows in the very next frame.
+// The visible objects share one vertex buffer, drawn with one call for the solid triangles and
+// one for the see-through ones: cheap for software renderers and phones alike. An object that
+// looks as it did in the frame before keeps its vertices in the buffer (sent once, and again
+// only when a look changes): the town, the lots and the trees in the world's space, and what
+// moves (walkers, wheels, hamsters, turning parts, a pressed building) in its mesh's space,
+// moved by a pose that the vertex shader reads from a small float texture. So a frame sends
+// only the poses, and a change shows in the very next frame. The particles are instances of
+// their shapes (ParticleBatches).
 #include <cstdint>
 #include <functional>
 #include <string>
