@@ -58,10 +58,18 @@ cp -r /usr/include/nlohmann /usr/include/glm "$PREFIX/include/"
 cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h "$PREFIX/include/"
 
 # SDL and SDL_mixer are built for size (MinSizeRel, -Os): the page is downloaded before it
-# starts, and neither library does much of a frame's work.
+# starts, and neither library does much of a frame's work. SDL is built without what the game
+# never calls: its 2D renderer (the game draws with OpenGL ES itself), joysticks, haptics,
+# sensors and battery state, and the video drivers that are no browser's. SDL_LEAN_AND_MEAN
+# leaves out SDL's fast surface blitters (a tenth of the page's code): the page hands SDL no
+# surface (the window's icon is the desktop's, ImGui's cursors are the browser's own), and SDL's
+# generic blitter still converts any 32-bit one.
 build_sdl() {
   emcmake cmake -S "$SDL_SRC" -B "$work/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1 -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF \
+    -DSDL_DISKAUDIO=OFF
   cmake --build "$work/sdl2" --target install
   emcmake cmake -S "$MIXER_SRC" -B "$work/mixer" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
