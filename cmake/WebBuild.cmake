@@ -63,3 +63,24 @@ function(spinville_node_program target)
     -sENVIRONMENT=node --pre-js ${SPINVILLE_NODE_PRE_JS})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SPINVILLE_NODE_PRE_JS})
 endfunction()
+
+# Units that run when a scene is loaded (the loader, the component types' fields), when a save
+# code is written or read, or when the settings are, but in no frame: built for size (-Os).
+# The frame's code, the store's writes among it, stays at -O2.
+set(SPINVILLE_WEB_COLD_UNITS
+  platform/scene/SceneLoader.cpp platform/runtime/app/Settings.cpp
+  savecode/SaveCode.cpp savecode/SaveContents.cpp savecode/SaveTransfer.cpp
+  platform/runtime/ui/SaveCodeReader.cpp platform/web/PageSaveCodes.cpp
+  game/RegisterComponents.cpp ads/RegisterAdComponents.cpp city/RegisterCityComponents.cpp
+  hamster/RegisterHamsterComponents.cpp offline/RegisterOfflineComponents.cpp
+  tools/RegisterToolComponents.cpp views/RegisterViewComponents.cpp)
+list(TRANSFORM SPINVILLE_WEB_COLD_UNITS PREPEND ${CMAKE_SOURCE_DIR}/)
+# Once the whole tree is read: a source's options hold for the targets of the folder that
+# sets them, and these units belong to libraries of several folders.
+function(spinville_web_cold_units)
+  foreach(target spinville_platform spinville_game spinville_runtime_logic spinville)
+    set_source_files_properties(${SPINVILLE_WEB_COLD_UNITS} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Os)
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL spinville_web_cold_units)
