@@ -8,8 +8,8 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 const SceneObject* Scene::entry(const GameObject& object) const {
-    auto it = index_.find(object.name());
-    return it == index_.end() ? nullptr : &objects_[it->second];
+    auto it = objectIndex_.find(&object);
+    return it == objectIndex_.end() ? nullptr : &objects_[it->second];
 }
 
 const Material* Scene::findMaterial(std::string_view name) const {

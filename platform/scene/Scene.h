@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -85,6 +86,7 @@ class Scene {
     std::vector<SceneObject> objects_;
     std::vector<Component*> components_;
     std::map<std::string, size_t, std::less<>> index_;
+    std::unordered_map<const GameObject*, size_t> objectIndex_;  // each object's entry
     std::deque<Material> materials_;  // stable addresses: renderers point into it
     std::map<std::string, const Material*, std::less<>> materialIndex_;
     std::map<std::string, SoundClip, std::less<>> clips_;

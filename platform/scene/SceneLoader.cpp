@@ -274,6 +274,7 @@ class SceneLoader {
             SceneObject entry;
             entry.object = std::make_unique<GameObject>(n);
             entry.file = d.file;
+            scene_->objectIndex_[entry.object.get()] = scene_->objects_.size();
             scene_->objects_.push_back(std::move(entry));
         }
     }

@@ -1,7 +1,6 @@
 #include "platform/runtime/ui/UiLayout.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace spinville::runtime {
 
@@ -38,7 +37,6 @@ namespace {
 struct Walker {
     const Scene& scene;
     const CanvasFit& fit;
-    std::unordered_map<const GameObject*, const SceneObject*> entries;
     std::vector<UiBox> boxes;
 
     glm::vec2 windowSize() const { return fit.window; }
@@ -61,8 +59,7 @@ struct Walker {
     // `origin` is the canvas position of the nearest UI ancestor's corner.
     void visit(GameObject& object, glm::vec2 origin, int depth, GameObject* button) {
         if (!object.activeSelf()) return;
-        auto it = entries.find(&object);
-        const SceneObject* entry = it == entries.end() ? nullptr : it->second;
+        const SceneObject* entry = scene.entry(object);
         if (entry && entry->ui) {
             const UiElement& ui = *entry->ui;
             glm::vec2 corner = origin + glm::vec2(ui.rect[0], ui.rect[1]);
@@ -152,8 +149,7 @@ void keepGrownButtonsApart(std::vector<UiBox>& boxes) {
 }  // namespace
 
 std::vector<UiBox> layoutUi(const Scene& scene, const CanvasFit& fit) {
-    Walker w{scene, fit, {}, {}};
-    for (const SceneObject& entry : scene.objects()) w.entries[entry.object.get()] = &entry;
+    Walker w{scene, fit, {}};
     for (const SceneObject& entry : scene.objects())
         if (!entry.object->parent()) w.visit(*entry.object, {0, 0}, 0, nullptr);
     keepGrownButtonsApart(w.boxes);
