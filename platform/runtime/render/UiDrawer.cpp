@@ -40,8 +40,6 @@ void main()
 }
 )";
 
-constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-
 // Points the vertex layout at the vertices that start `firstVertex` bytes into the buffer.
 void pointAttributes(size_t firstVertex) {
     auto at = [firstVertex](size_t field) {
@@ -55,11 +53,6 @@ void pointAttributes(size_t firstVertex) {
                           at(offsetof(ImDrawVert, col)));
 }
 
-// Without a base vertex (OpenGL ES 3.0) ImGui keeps each list's commands at offset 0.
-size_t cmdVertexOffset(const ImDrawList&) {
-    return 0;
-}
-
 // Grows a buffer bound at `target` to hold `bytes`, doubling.
 void reserve(GLenum target, size_t bytes, size_t& capacity) {
     if (bytes <= capacity) return;
@@ -71,8 +64,7 @@ void reserve(GLenum target, size_t bytes, size_t& capacity) {
 
 UiDrawer::~UiDrawer() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    if (!listVaos_.empty())
-        glDeleteVertexArrays(static_cast<GLsizei>(listVaos_.size()), listVaos_.data());
+    if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (program_) glDeleteProgram(program_);
@@ -89,27 +81,16 @@ bool UiDrawer::init(std::string& error) {
     glUseProgram(program_);
     glUniform1i(uTexture_, 0);
     glUseProgram(0);
+    glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    pointAttributes(0);
+    glBindVertexArray(0);
     return true;
-}
-
-void UiDrawer::bindList(size_t n, size_t firstVertex) {
-    if (n >= listVaos_.size()) {
-        GLuint vao = 0;
-        glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-        pointAttributes(firstVertex);
-        listVaos_.push_back(vao);
-        pointedAt_.push_back(firstVertex);
-        return;
-    }
-    glBindVertexArray(listVaos_[n]);
-    if (pointedAt_[n] == firstVertex) return;
-    pointAttributes(firstVertex);
-    pointedAt_[n] = firstVertex;
 }
 
 void UiDrawer::makeFontTexture() {
@@ -151,6 +132,7 @@ bool UiDrawer::sameAsSent(const ImDrawData& data) const {
 }
 
 void UiDrawer::send(const ImDrawData& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);  // the scene binds its own
     sentVertices_.clear();
     sentIndices_.clear();
     listVertexStart_.clear();
@@ -170,15 +152,44 @@ void UiDrawer::send(const ImDrawData& data) {
     if (!sentVertices_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sentVertices_.size()),
                         sentVertices_.data());
-    reserve(GL_ELEMENT_ARRAY_BUFFER, sentIndices_.size(), indexCapacity_);
-    if (!sentIndices_.empty())
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sentIndices_.size()),
-                        sentIndices_.data());
+    // One index list for all the lists, each list's indices moved past the vertices before it,
+    // so that commands of several lists in a row draw as one.
+    drawnIndices_.clear();
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        const auto base = static_cast<uint32_t>(listVertexStart_[n] / sizeof(ImDrawVert));
+        for (int i = 0; i < list.IdxBuffer.Size; ++i)
+            drawnIndices_.push_back(base + static_cast<uint32_t>(list.IdxBuffer[i]));
+    }
+    const size_t indexBytes = drawnIndices_.size() * sizeof(uint32_t);
+    reserve(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indexCapacity_);
+    if (indexBytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                        drawnIndices_.data());
+}
+
+void UiDrawer::flush(Run& run) {
+    if (!run.count) return;
+    if (run.box != scissor_) {
+        scissor_ = run.box;
+        glScissor(run.box[0], run.box[1], run.box[2], run.box[3]);
+    }
+    if (!textureBound_ || run.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        boundTexture_ = run.texture;
+        textureBound_ = true;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.first * sizeof(uint32_t)));
+    ++drawCalls_;
+    run.count = 0;
 }
 
 void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
     drawCalls_ = 0;
     uploaded_ = false;
+    scissor_ = {-1, -1, -1, -1};
+    textureBound_ = false;
     const int width = static_cast<int>(data.DisplaySize.x * scaleX);
     const int height = static_cast<int>(data.DisplaySize.y * scaleY);
     if (width <= 0 || height <= 0 || !program_) return;
@@ -202,26 +213,23 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
         std::memcpy(projection_, projection, sizeof projection);
         glUniformMatrix4fv(uProjection_, 1, GL_FALSE, projection_);
     }
-    // The layouts' pointers take the buffer bound here (the scene binds its own); the index
-    // buffer is sent through the first list's vertex array.
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    bindList(0, listVertexStart_.empty() ? 0 : listVertexStart_[0]);
+    glBindVertexArray(vao_);
     if (!sameAsSent(data)) {
         send(data);
         uploaded_ = true;
     }
     glActiveTexture(GL_TEXTURE0);
 
+    // Commands in a row (across lists too) with the same texture and clip rectangle are one
+    // draw: their indices follow one another in the index buffer.
     const ImVec2 offset = data.DisplayPos;
-    GLuint boundTexture = 0;
-    bool anyTexture = false;
-    int scissor[4] = {-1, -1, -1, -1};
+    Run run;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        bindList(static_cast<size_t>(n),
-                 listVertexStart_[n] + cmdVertexOffset(list) * sizeof(ImDrawVert));
+        const size_t firstIndex = listIndexStart_[n] / sizeof(ImDrawIdx);
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             if (cmd.UserCallback) {
+                flush(run);
                 if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
                     cmd.UserCallback(&list, &cmd);
                 continue;
@@ -230,26 +238,27 @@ void UiDrawer::draw(const ImDrawData& data, float scaleX, float scaleY) {
                                  (cmd.ClipRect.y - offset.y) * scaleY);
             const ImVec2 clipMax((cmd.ClipRect.z - offset.x) * scaleX,
                                  (cmd.ClipRect.w - offset.y) * scaleY);
-            if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) continue;
-            const int box[4] = {static_cast<int>(clipMin.x), static_cast<int>(height - clipMax.y),
-                                static_cast<int>(clipMax.x - clipMin.x),
-                                static_cast<int>(clipMax.y - clipMin.y)};
-            if (std::memcmp(box, scissor, sizeof box)) {
-                std::memcpy(scissor, box, sizeof box);
-                glScissor(box[0], box[1], box[2], box[3]);
+            if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) {
+                flush(run);
+                continue;
             }
-            const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
-            if (!anyTexture || texture != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, texture);
-                boundTexture = texture;
-                anyTexture = true;
+            Run next;
+            next.box = {static_cast<int>(clipMin.x), static_cast<int>(height - clipMax.y),
+                        static_cast<int>(clipMax.x - clipMin.x),
+                        static_cast<int>(clipMax.y - clipMin.y)};
+            next.texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+            next.first = firstIndex + cmd.IdxOffset;
+            next.count = cmd.ElemCount;
+            if (run.count && run.box == next.box && run.texture == next.texture &&
+                run.first + run.count == next.first) {
+                run.count += next.count;
+                continue;
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
-                           reinterpret_cast<const void*>(listIndexStart_[n] +
-                                                         cmd.IdxOffset * sizeof(ImDrawIdx)));
-            ++drawCalls_;
+            flush(run);
+            run = next;
         }
     }
+    flush(run);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -2,9 +2,10 @@
 // Draws Dear ImGui's draw data with OpenGL ES 3.0, the look of ImGui's own GL backend (the same
 // shaders, blending and clipping) without its cost in a browser: it asks the driver for no
 // state (where WebGL runs in another process, each such question waits for every command
-// before it), sets each state and texture only where it changes, keeps each draw list's vertex
-// layout in a vertex array of its own (pointed again only when the list moved in the buffer),
-// and sends the vertices again only when the UI's draw data changed.
+// before it), sets each state and texture only where it changes, draws the commands in a row
+// that share a texture and a clip rectangle (of several lists too) as one, and sends the
+// vertices again only when the UI's draw data changed.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,19 +39,25 @@ class UiDrawer {
     // Whether this frame's draw data matches the vertices and indices already sent.
     bool sameAsSent(const ImDrawData& data) const;
     void send(const ImDrawData& data);
-    // Binds list n's vertex array, its layout pointing at `firstVertex` bytes into the buffer.
-    void bindList(size_t n, size_t firstVertex);
+    // Indices [first, first + count) of the index buffer, drawn with one texture and clip box.
+    struct Run {
+        std::array<int, 4> box{};
+        GLuint texture = 0;
+        size_t first = 0, count = 0;
+    };
+    void flush(Run& run);
 
-    GLuint program_ = 0, vbo_ = 0, ebo_ = 0, fontTexture_ = 0;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fontTexture_ = 0;
     GLint uProjection_ = -1, uTexture_ = -1;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     // What the buffers hold: every list's vertices, then every list's indices, back to back.
     std::vector<uint8_t> sentVertices_, sentIndices_;
     std::vector<size_t> listVertexStart_, listIndexStart_;
     float projection_[16] = {};
-    // A vertex array per draw list, and where its layout points into the buffer.
-    std::vector<GLuint> listVaos_;
-    std::vector<size_t> pointedAt_;
+    std::vector<uint32_t> drawnIndices_;  // every list's, moved past the lists before it
+    std::array<int, 4> scissor_{};
+    GLuint boundTexture_ = 0;
+    bool textureBound_ = false;
     size_t drawCalls_ = 0;
     bool uploaded_ = false;
 };
