@@ -4,8 +4,8 @@
 // to the counter, and the hamster room's tap boost. Not a test: it writes PNGs of the page at
 // the viewport asked for.
 // Usage: node pictures.mjs BUILD_WEB_DIR OUT_DIR [WIDTH HEIGHT PIXEL_RATIO] (390 844 1)
-import {closeAll, ErrorWatch, launch, openGame, restingPoint, scratchDir, serve, tapObject,
-        waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, presetSave, restingPoint, scratchDir, serve,
+        tapObject, waitForValue} from "./harness.mjs";
 
 const [root, out, width = "390", height = "844", ratio = "1"] = process.argv.slice(2);
 if (!root || !out) throw new Error("usage: node pictures.mjs BUILD_WEB_DIR OUT_DIR [W H RATIO]");
@@ -35,12 +35,7 @@ async function pastTheTutorial() {
   // otherwise be played on in place of the values stored here.
   page = watch.watch(await (await browser.createBrowserContext()).newPage());
   await page.setViewport(viewport);
-  await page.evaluateOnNewDocument((stored) => {
-    if (sessionStorage.getItem("preset")) return;
-    sessionStorage.setItem("preset", "1");
-    localStorage.clear();
-    for (const [key, value] of Object.entries(stored)) localStorage.setItem(`spinville:${key}`, value);
-  }, GROWN);
+  await page.evaluateOnNewDocument(presetSave, {values: GROWN, clear: true, once: "preset"});
   await openGame(page, server.url);
   await restingPoint(page, "farm1");
   await until("goal");

@@ -3,8 +3,8 @@
 // badged while it can be paid, the buttons that play an advert marked with a video mark, a sign
 // within reach written differently from one out of reach, and one line of the next goal.
 // Usage: node prompts.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, restingControl, restingPoint, scratchDir,
-        serve, steps, tapObject} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, presetSave, restingControl, restingPoint,
+        scratchDir, serve, steps, tapObject} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node prompts.test.mjs BUILD_WEB_DIR");
@@ -29,12 +29,7 @@ async function openWith(values) {
   if (context) await context.close();
   context = await browser.createBrowserContext();
   page = await phonePage(context, watch);
-  await page.evaluateOnNewDocument((stored) => {
-    if (sessionStorage.getItem("preset")) return;
-    sessionStorage.setItem("preset", "1");
-    localStorage.clear();
-    for (const [key, value] of Object.entries(stored)) localStorage.setItem(`spinville:${key}`, value);
-  }, values);
+  await page.evaluateOnNewDocument(presetSave, {values, clear: true, once: "preset"});
   await openGame(page, server.url);
   await restingPoint(page, "farm1");
 }

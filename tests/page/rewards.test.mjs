@@ -4,8 +4,8 @@
 // floor bursts coins under the finger and the boost shows in the top bar while it lasts; and the
 // advert that comes every 70 s takes no touch that began before it, nor any in its first
 // moment. Usage: node rewards.test.mjs BUILD_WEB_DIR
-import {closeAll, ErrorWatch, launch, openGame, phonePage, restingPoint, scratchDir, serve,
-        steps, tapObject, waitForValue} from "./harness.mjs";
+import {closeAll, ErrorWatch, launch, openGame, phonePage, presetSave, restingPoint, scratchDir,
+        serve, steps, tapObject, waitForValue} from "./harness.mjs";
 
 const root = process.argv[2];
 if (!root) throw new Error("usage: node rewards.test.mjs BUILD_WEB_DIR");
@@ -24,12 +24,7 @@ const GAME = {ogretici: "i:7", First: "i:1", Parsel: "i:3", Bina1: "i:4", Bina2:
 async function openPage(preset) {
   page = await phonePage(browser, watch);
   if (preset) {
-    await page.evaluateOnNewDocument((stored) => {
-      if (sessionStorage.getItem("preset")) return;
-      sessionStorage.setItem("preset", "1");
-      localStorage.clear();
-      for (const [key, value] of Object.entries(stored)) localStorage.setItem(`spinville:${key}`, value);
-    }, preset);
+    await page.evaluateOnNewDocument(presetSave, {values: preset, clear: true, once: "preset"});
   }
   await openGame(page, server.url);
 }
